@@ -1,5 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <fstream>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -17,6 +18,19 @@ struct ResetOnExit {
     sqlite3_clear_bindings(statement);
   }
 };
+
+// True for a missing or empty file (SQLite makes a new store there) and for a file that starts like one.
+bool HasDatabaseHeader(const std::filesystem::path& file) {
+  static constexpr std::string_view Magic("SQLite format 3\0", 16);
+  std::error_code error;
+  auto size = std::filesystem::file_size(file, error);
+  if (error || size == 0) return true;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;  // unreadable is not damaged: SQLite reports why it cannot open it
+  char header[16] = {};
+  in.read(header, sizeof header);
+  return in.gcount() == static_cast<std::streamsize>(Magic.size()) && std::string_view(header, 16) == Magic;
+}
 
 bool IsDamage(int code) {
   int primary = code & 0xff;
@@ -62,6 +76,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 KeyValueStore::~KeyValueStore() { Close(); }
 
 void KeyValueStore::Open() {
+  // Garbage is recognised before SQLite opens the file: SQLite would clean up the journal files beside it,
+  // which belong to the damaged file and are kept with it.
+  if (!HasDatabaseHeader(file_)) throw StoreError("not an SQLite database", SQLITE_NOTADB);
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
