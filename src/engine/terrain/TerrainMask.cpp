@@ -1,0 +1,49 @@
+#include "engine/terrain/TerrainMask.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace engine {
+
+TerrainMask::TerrainMask(int width, int height, std::vector<std::uint8_t> alpha)
+    : width_(width), height_(height), alpha_(std::move(alpha)) {
+  assert(width >= 0 && height >= 0 && "mask size must not be negative");
+  assert(alpha_.size() == static_cast<std::size_t>(width) * height && "mask bytes must be width x height");
+}
+
+TerrainMask TerrainMask::FromRgba(int width, int height, const std::uint8_t* rgba) {
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+  return TerrainMask(width, height, std::move(alpha));
+}
+
+PixelRect TerrainMask::Cut(const TerrainStamp& stamp, PixelRect box) {
+  if (box.Empty()) return {};
+  int left = std::max(box.x, 0);
+  int top = std::max(box.y, 0);
+  int right = std::min(box.x + box.width, width_);
+  int bottom = std::min(box.y + box.height, height_);
+  if (left >= right || top >= bottom) return {};
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* row = alpha_.data() + static_cast<std::size_t>(y) * width_;
+    for (int x = left; x < right; ++x) {
+      if (stamp.CoversScaled(x - box.x, y - box.y, box.width, box.height)) row[x] = 0;
+    }
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+std::uint64_t TerrainMask::Hash() const {
+  std::uint64_t hash = 14695981039346656037ULL;
+  auto mix = [&hash](std::uint8_t byte) {
+    hash ^= byte;
+    hash *= 1099511628211ULL;
+  };
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<std::uint8_t>(width_ >> shift));
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<std::uint8_t>(height_ >> shift));
+  for (std::uint8_t byte : alpha_) mix(byte);
+  return hash;
+}
+
+}  // namespace engine

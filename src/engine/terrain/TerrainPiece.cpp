@@ -1,0 +1,175 @@
+#include "engine/terrain/TerrainPiece.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+#include "engine/terrain/TerrainOutline.h"
+
+namespace engine {
+
+TerrainPiece::TerrainPiece(b2World& world, int width, int height, std::vector<std::uint8_t> rgba,
+                           TerrainPieceSettings settings)
+    : world_(world), settings_(settings), colour_(std::move(rgba)) {
+  assert(colour_.size() == static_cast<std::size_t>(width) * height * 4 && "terrain pixels must be width x height RGBA");
+  assert(settings_.chunkSize > 0 && settings_.pixelsPerUnit > 0 && "terrain needs a chunk size and a scale");
+  mask_ = TerrainMask::FromRgba(width, height, colour_.data());
+  columns_ = (width + settings_.chunkSize - 1) / settings_.chunkSize;
+  rows_ = (height + settings_.chunkSize - 1) / settings_.chunkSize;
+  chunks_.resize(static_cast<std::size_t>(columns_) * rows_);
+
+  b2BodyDef bodyDef;
+  bodyDef.type = b2_staticBody;
+  bodyDef.userData.pointer = settings_.userData;
+  body_ = world_.CreateBody(&bodyDef);
+  for (int i = 0; i < chunkCount(); ++i) {
+    RebuildChunk(i);
+    RefreshPixels(i);
+  }
+}
+
+TerrainPiece::~TerrainPiece() {
+  if (body_) world_.DestroyBody(body_);
+}
+
+void TerrainPiece::QueueCut(const TerrainCut& cut) { queue_.push_back(cut); }
+
+const std::vector<int>& TerrainPiece::Cut(const TerrainCut& cut) {
+  QueueCut(cut);
+  return ApplyQueuedCuts();
+}
+
+PixelRect TerrainPiece::CutBox(const TerrainCut& cut) const {
+  const float ppu = settings_.pixelsPerUnit;
+  if (!(cut.size.x > 0) || !(cut.size.y > 0)) return {};
+  int boxWidth = std::max(1, static_cast<int>(std::lround(cut.size.x * ppu)));
+  int boxHeight = std::max(1, static_cast<int>(std::lround(cut.size.y * ppu)));
+  double centreX = (static_cast<double>(cut.center.x) - settings_.topLeft.x) * ppu;
+  double centreY = (static_cast<double>(settings_.topLeft.y) - cut.center.y) * ppu;
+  // Far-away cuts would overflow the pixel arithmetic; they cannot touch the piece anyway.
+  if (!(std::fabs(centreX) < 1e8) || !(std::fabs(centreY) < 1e8)) return {};
+  int left = static_cast<int>(std::floor(centreX - boxWidth * 0.5 + 0.5));
+  int top = static_cast<int>(std::floor(centreY - boxHeight * 0.5 + 0.5));
+  return {left, top, boxWidth, boxHeight};
+}
+
+void TerrainPiece::MarkTouched(PixelRect box) {
+  if (box.Empty()) return;
+  const int size = settings_.chunkSize;
+  // A chunk's outline depends on its own pixels only, so only chunks holding changed pixels need rebuilding.
+  for (int cy = box.y / size; cy <= (box.y + box.height - 1) / size; ++cy) {
+    for (int cx = box.x / size; cx <= (box.x + box.width - 1) / size; ++cx) {
+      chunks_[cy * columns_ + cx].touched = true;
+    }
+  }
+}
+
+const std::vector<int>& TerrainPiece::ApplyQueuedCuts() {
+  rebuilt_.clear();
+  for (const TerrainCut& cut : queue_) {
+    const TerrainStamp& stamp = cut.stamp ? *cut.stamp : TerrainStamp::Round();
+    MarkTouched(mask_.Cut(stamp, CutBox(cut)));
+  }
+  queue_.clear();
+  for (int i = 0; i < chunkCount(); ++i) {
+    if (!chunks_[i].touched) continue;
+    chunks_[i].touched = false;
+    RebuildChunk(i);
+    RefreshPixels(i);
+    rebuilt_.push_back(i);
+  }
+  return rebuilt_;
+}
+
+PixelRect TerrainPiece::ChunkRect(int index) const {
+  const int size = settings_.chunkSize;
+  int cx = index % columns_, cy = index / columns_;
+  int x = cx * size, y = cy * size;
+  return {x, y, std::min(size, mask_.width() - x), std::min(size, mask_.height() - y)};
+}
+
+void TerrainPiece::RebuildChunk(int index) {
+  Chunk& chunk = chunks_[index];
+  for (b2Fixture* fixture : chunk.fixtures) body_->DestroyFixture(fixture);
+  chunk.fixtures.clear();
+
+  const PixelRect rect = ChunkRect(index);
+  const float halfPixel = 0.5f / settings_.pixelsPerUnit;
+  const float bottom = settings_.topLeft.y - mask_.height() / settings_.pixelsPerUnit;
+  // Box2D aborts on chain vertices closer than its linear slop; keep a margin above it.
+  const float minimumGap = 1.5f * b2_linearSlop;
+  std::vector<b2Vec2> vertices;
+  for (Outline& outline : TerrainOutline::Trace(mask_, rect)) {
+    TerrainOutline::Simplify(outline, settings_.simplifyTolerance, mask_.height(), rect);
+    if (outline.size() < 3) continue;
+    // Areas are in square half-pixels, four to a pixel.
+    if (std::llabs(TerrainOutline::TwiceArea(outline)) < 8LL * settings_.minimumArea) continue;
+    vertices.clear();
+    for (const OutlinePoint& point : outline) {
+      b2Vec2 v(settings_.topLeft.x + point.x * halfPixel, bottom + point.y * halfPixel);
+      if (!vertices.empty() && b2DistanceSquared(v, vertices.back()) < minimumGap * minimumGap) continue;
+      vertices.push_back(v);
+    }
+    while (vertices.size() >= 2 && b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap) {
+      vertices.pop_back();
+    }
+    if (vertices.size() < 3) continue;
+    b2ChainShape chain;
+    chain.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
+    b2FixtureDef def;
+    def.shape = &chain;
+    def.friction = settings_.friction;
+    def.filter = settings_.filter;
+    def.userData.pointer = settings_.userData;
+    chunk.fixtures.push_back(body_->CreateFixture(&def));
+  }
+}
+
+void TerrainPiece::RefreshPixels(int index) {
+  Chunk& chunk = chunks_[index];
+  const PixelRect rect = ChunkRect(index);
+  chunk.pixels.assign(static_cast<std::size_t>(rect.width) * rect.height * 4, 0);
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) {
+      int mx = rect.x + x, my = rect.y + y;
+      if (!mask_.IsSolid(mx, my)) continue;
+      const std::uint8_t* source = colour_.data() + (static_cast<std::size_t>(my) * mask_.width() + mx) * 4;
+      std::copy(source, source + 4, chunk.pixels.data() + (static_cast<std::size_t>(y) * rect.width + x) * 4);
+    }
+  }
+  chunk.dirty = true;
+}
+
+std::vector<int> TerrainPiece::TakeDirtyChunks() {
+  std::vector<int> dirty;
+  for (int i = 0; i < chunkCount(); ++i) {
+    if (!chunks_[i].dirty) continue;
+    chunks_[i].dirty = false;
+    dirty.push_back(i);
+  }
+  return dirty;
+}
+
+std::size_t TerrainPiece::FixtureCount() const {
+  std::size_t count = 0;
+  for (const Chunk& chunk : chunks_) count += chunk.fixtures.size();
+  return count;
+}
+
+bool TerrainPiece::IsSolidAt(Vec2 world) const {
+  double x = (static_cast<double>(world.x) - settings_.topLeft.x) * settings_.pixelsPerUnit;
+  double y = (static_cast<double>(settings_.topLeft.y) - world.y) * settings_.pixelsPerUnit;
+  if (!(x >= 0 && y >= 0 && x < mask_.width() && y < mask_.height())) return false;
+  return mask_.IsSolid(static_cast<int>(x), static_cast<int>(y));
+}
+
+Vec2 TerrainPiece::PixelToWorld(float x, float y) const {
+  return {settings_.topLeft.x + x / settings_.pixelsPerUnit, settings_.topLeft.y - y / settings_.pixelsPerUnit};
+}
+
+Vec2 TerrainPiece::size() const {
+  return {mask_.width() / settings_.pixelsPerUnit, mask_.height() / settings_.pixelsPerUnit};
+}
+
+}  // namespace engine
