@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bb {
+
+// What the game's command line asks for.
+struct GameOptions {
+  bool headless = false;
+  bool fast = false;
+  long frames = 0;
+  std::string screenshot;
+  std::string scene;
+  int width = 1280;
+  int height = 720;
+  bool help = false;
+};
+
+// Parses the arguments after the program name; std::nullopt with `error` set when they make no sense.
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error);
+std::string GameUsage();
+
+}  // namespace bb

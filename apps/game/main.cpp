@@ -1,0 +1,54 @@
+// The game. Registers the scenes and starts the frame loop.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "GameOptions.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+// The scene every run starts in until the start-up sequence exists; a reload passes through it too.
+void BuildEmptyScene() {}
+
+void RegisterScenes() { engine::SceneManager::Register("Empty", BuildEmptyScene); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = bb::ParseGameOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "burrowbrawl: %s\n\n%s", error.c_str(), bb::GameUsage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(bb::GameUsage().c_str(), stdout);
+    return 0;
+  }
+  RegisterScenes();
+  std::string firstScene = options->scene.empty() ? "Empty" : options->scene;
+  if (!engine::SceneManager::Has(firstScene)) {
+    std::fprintf(stderr, "burrowbrawl: no scene named '%s'\n", firstScene.c_str());
+    return 2;
+  }
+  try {
+    engine::ApplicationConfig config;
+    config.headless = options->headless;
+    config.fast = options->fast;
+    config.frames = options->frames;
+    config.screenshotPath = options->screenshot;
+    config.width = options->width;
+    config.height = options->height;
+    config.firstScene = firstScene;
+    engine::Application app(config);
+    return app.Run();
+  } catch (const std::exception& e) {
+    engine::Log::Error("Game", "{}", e.what());
+    return 1;
+  }
+}
