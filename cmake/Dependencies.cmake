@@ -23,7 +23,9 @@ target_compile_definitions(bb_msgpack INTERFACE MSGPACK_NO_BOOST)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 add_library(bb_httplib INTERFACE)
 target_include_directories(bb_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(bb_httplib INTERFACE Threads::Threads)
+# Debian builds it as a library with TLS and compression on; its pkg-config file carries the matching defines.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(bb_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 
 # Dear ImGui's SDL_Renderer backend is not in libimgui.a; Debian ships its source as an example.
 set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
