@@ -1,0 +1,48 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Draw.h"
+
+namespace engine {
+
+void SpriteRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
+  if (!sprite.valid() || color.a <= 0) return;
+  Vec3 scale = transform().lossyScale();
+  float ppu = camera.PixelsPerUnit();
+  Vec2 worldSize = sprite.worldSize();
+  float w = worldSize.x * std::fabs(scale.x) * ppu;
+  float h = worldSize.y * std::fabs(scale.y) * ppu;
+  Vec2 anchor = camera.WorldToScreen(transform().position().xy());
+  // The pivot is measured from the bottom left; on screen y runs down.
+  float pivotX = (flipX != (scale.x < 0) ? 1 - sprite.pivot.x : sprite.pivot.x) * w;
+  float pivotY = (flipY != (scale.y < 0) ? sprite.pivot.y : 1 - sprite.pivot.y) * h;
+  SDL_FRect dest{anchor.x - pivotX, anchor.y - pivotY, w, h};
+  Draw::SpriteRect(renderer, sprite, dest, -transform().rotation(), {pivotX, pivotY}, flipX != (scale.x < 0),
+                   flipY != (scale.y < 0), color);
+}
+
+void ShapeRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
+  Vec3 scale = transform().lossyScale();
+  float ppu = camera.PixelsPerUnit();
+  Vec2 center = camera.WorldToScreen(transform().position().xy());
+  float w = size.x * std::fabs(scale.x) * ppu;
+  float h = size.y * std::fabs(scale.y) * ppu;
+  if (shape == Shape::Circle) {
+    float radius = std::max(w, h) / 2;
+    if (color.a > 0) Draw::FillCircle(renderer, center, radius, color);
+    if (outlinePixels > 0 && outlineColor.a > 0) Draw::OutlineCircle(renderer, center, radius, outlinePixels, outlineColor);
+    return;
+  }
+  float radians = -transform().rotation() * 3.14159265f / 180.0f;
+  float c = std::cos(radians);
+  float s = std::sin(radians);
+  std::vector<Vec2> corners;
+  for (Vec2 local : {Vec2{-w / 2, -h / 2}, Vec2{w / 2, -h / 2}, Vec2{w / 2, h / 2}, Vec2{-w / 2, h / 2}})
+    corners.push_back({center.x + local.x * c - local.y * s, center.y + local.x * s + local.y * c});
+  if (color.a > 0) Draw::FillConvex(renderer, corners, color);
+  if (outlinePixels > 0 && outlineColor.a > 0) Draw::Outline(renderer, corners, outlinePixels, outlineColor);
+}
+
+}  // namespace engine
