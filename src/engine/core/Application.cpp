@@ -175,7 +175,16 @@ bool Application::Step() {
   double frameStart = SystemClock::Shared().Now();
   Time::State& time = Time::Mutable();
 
-  if (virtualClock_ && !firstFrame_) virtualClock_->Advance(1.0 / targetFrameRate_);
+  if (virtualClock_ && !firstFrame_) {
+    // Whole frames since the last rate change, so that the clock does not drift by summing 1/60 s.
+    ++fastFramesSinceRateChange_;
+    if (fastRate_ != targetFrameRate_) {
+      fastBase_ = virtualClock_->Now();
+      fastRate_ = targetFrameRate_;
+      fastFramesSinceRateChange_ = 1;
+    }
+    virtualClock_->Set(fastBase_ + static_cast<double>(fastFramesSinceRateChange_) / fastRate_);
+  }
   double now = clock_->Now();
   double delta = firstFrame_ ? 0.0 : std::min(MaxFrameDelta, std::max(0.0, now - lastFrameTime_));
   if (virtualClock_) delta = firstFrame_ ? 0.0 : 1.0 / targetFrameRate_;

@@ -123,6 +123,9 @@ class Application {
   double fixedAccumulator_ = 0;
   double nextFrameDue_ = 0;
   int targetFrameRate_ = 60;
+  double fastBase_ = 0;
+  int fastRate_ = 0;
+  long fastFramesSinceRateChange_ = 0;
   bool quitRequested_ = false;
   bool keepScreenOn_ = false;
   bool firstFrame_ = true;

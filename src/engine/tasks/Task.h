@@ -220,7 +220,12 @@ class TaskCompletionSource {
       return std::move(*state->value);
     }
   };
-  static Task<T> Await(std::shared_ptr<State> state) { co_return co_await Awaiter{state}; }
+  // The awaiter is a named local: GCC 12 destroys some temporaries inside a co_await expression twice.
+  static Task<T> Await(std::shared_ptr<State> state) {
+    Awaiter awaiter{std::move(state)};
+    T value = co_await awaiter;
+    co_return value;
+  }
   void Complete() {
     state_->ready = true;
     if (state_->waiter) {
