@@ -1,0 +1,533 @@
+#include "net/client/RoomClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <enet/enet.h>
+
+#include "engine/log/Log.h"
+#include "net/protocol/StreamCodec.h"
+
+namespace net {
+namespace {
+
+constexpr std::string_view kLog = "RoomClient";
+constexpr double kPingPeriod = 1.0;
+constexpr double kFirstPingPeriod = 0.1;  // the first few pings come quickly, so the clock settles at once
+constexpr int kQuickPings = 5;
+constexpr double kRoundTripSmoothing = 0.2;
+
+void ApplyChanges(Properties& target, const Properties& changes) {
+  for (const auto& [key, value] : changes) {
+    if (std::holds_alternative<std::monostate>(value))
+      target.erase(key);
+    else
+      target[key] = value;
+  }
+}
+
+ObjectInfo InfoOf(const ObjectRecord& record) {
+  return {record.viewId, record.owner, record.creator, record.prefab, record.position, record.rotation,
+          record.spawnValues};
+}
+
+}  // namespace
+
+RoomClient::RoomClient(engine::Clock& clock, ClientTransport* sharedTransport)
+    : clock_(clock), transport_(sharedTransport) {
+  if (transport_ == nullptr) {
+    ownTransport_ = std::make_unique<ClientTransport>(1);
+    transport_ = ownTransport_.get();
+  }
+}
+
+RoomClient::~RoomClient() {
+  if (peer_ != nullptr) {
+    peer_->data = nullptr;
+    enet_peer_disconnect_now(peer_, 0);
+    transport_->Flush();
+  }
+}
+
+template <typename F>
+void RoomClient::Notify(F&& call) {
+  const auto listeners = callbacks_;
+  for (auto* listener : listeners)
+    if (std::find(callbacks_.begin(), callbacks_.end(), listener) != callbacks_.end()) call(*listener);
+}
+
+void RoomClient::AddCallbacks(RoomCallbacks* callbacks) {
+  if (std::find(callbacks_.begin(), callbacks_.end(), callbacks) == callbacks_.end()) callbacks_.push_back(callbacks);
+}
+
+void RoomClient::RemoveCallbacks(RoomCallbacks* callbacks) { std::erase(callbacks_, callbacks); }
+
+template <typename M>
+void RoomClient::Send(const M& message) {
+  if (peer_ == nullptr) return;
+  const bool stream = std::is_same_v<M, StreamMsg>;
+  const std::string bytes = Encode(ClientMessage{message});
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), stream ? 0 : ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(peer_, stream ? kStreamChannel : kReliableChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
+bool RoomClient::Connect(const ConnectSettings& settings) {
+  if (state_ != ClientState::Disconnected || !transport_->Valid()) return false;
+  peer_ = transport_->Connect(settings.host, settings.port, this);
+  if (peer_ == nullptr) {
+    engine::Log::Warning(kLog, "cannot reach {}:{}", settings.host, settings.port);
+    return false;
+  }
+  const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, settings.peerTimeoutSeconds * 1000.0));
+  enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
+  settings_ = settings;
+  hasSettings_ = true;
+  state_ = ClientState::ConnectingToMaster;
+  disconnectReason_.clear();
+  connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
+  pongs_ = 0;
+  bestRoundTrip_ = 1e9;
+  engine::Log::Info(kLog, "connecting to {}:{} as \"{}\"", settings.host, settings.port, settings.nickname);
+  return true;
+}
+
+bool RoomClient::Reconnect() { return hasSettings_ && Connect(settings_); }
+
+void RoomClient::Disconnect() {
+  if (peer_ == nullptr || state_ == ClientState::Disconnecting) return;
+  state_ = ClientState::Disconnecting;
+  enet_peer_disconnect(peer_, 0);
+}
+
+bool RoomClient::IsConnectedAndReady() const {
+  return state_ == ClientState::ConnectedToMaster || state_ == ClientState::Joined;
+}
+
+int RoomClient::PingMs() const { return static_cast<int>(std::lround(roundTrip_ * 1000.0)); }
+
+double RoomClient::ServerTime() const {
+  // Never runs backwards, even when a better clock sample moves the offset down.
+  lastServerTime_ = std::max(lastServerTime_, clock_.Now() + offset_);
+  return lastServerTime_;
+}
+
+void RoomClient::OnTransportEvent(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: inbound_.push_back({Inbound::Kind::Connected, {}, 0}); break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+      inbound_.push_back({Inbound::Kind::Disconnected, {}, 0});
+      peer_->data = nullptr;
+      peer_ = nullptr;
+      break;
+    case ENET_EVENT_TYPE_RECEIVE: {
+      const std::string_view bytes(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+      try {
+        auto decoded = DecodeServerMessage(bytes);
+        if (const auto* pong = std::get_if<PongMsg>(&decoded.message)) {
+          OnPong(pong->clientTime, decoded.time);  // clock samples must not wait behind a paused queue
+        } else {
+          inbound_.push_back({Inbound::Kind::Message, std::move(decoded.message), decoded.time});
+        }
+      } catch (const DecodeError& e) {
+        engine::Log::Warning(kLog, "dropped a malformed message from the server: {}", e.what());
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void RoomClient::OnPong(double clientTime, double serverTime) {
+  const double now = clock_.Now();
+  const double roundTrip = std::max(0.0, now - clientTime);
+  roundTrip_ = pongs_ == 0 ? roundTrip : roundTrip_ + kRoundTripSmoothing * (roundTrip - roundTrip_);
+  ++pongs_;
+  // The sample with the shortest round trip bounds the error best; older best samples age out slowly so a
+  // changed route is followed.
+  bestRoundTrip_ = std::min(bestRoundTrip_ * 1.05 + 0.0005, 1e9);
+  if (roundTrip <= bestRoundTrip_) {
+    bestRoundTrip_ = roundTrip;
+    offset_ = serverTime + roundTrip / 2 - now;
+  }
+}
+
+void RoomClient::Service() {
+  if (ownTransport_) ownTransport_->Service();
+  const double now = clock_.Now();
+  if (state_ == ClientState::ConnectingToMaster && now > connectDeadline_ && peer_ != nullptr) {
+    peer_->data = nullptr;
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
+    Closed("the server did not answer in time");
+  }
+  Dispatch();
+  if (peer_ != nullptr && state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting &&
+      now >= nextPing_) {
+    Send(PingMsg{now});
+    nextPing_ = now + (pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod);
+  }
+  if (state_ == ClientState::Joined && now >= nextStreamTick_) {
+    const double period = 1.0 / std::max(1, settings_.streamsPerSecond);
+    nextStreamTick_ = std::max(nextStreamTick_ + period, now);
+    SendStreams();
+  }
+  if (ownTransport_) ownTransport_->Flush();
+}
+
+void RoomClient::SendStreams() {
+  if (sink_ == nullptr) return;
+  std::vector<StreamEntry> entries;
+  sink_->WriteStreams(entries);
+  if (entries.empty()) return;
+  std::string batch;
+  std::string values;
+  for (const auto& entry : entries) {
+    if (!IsMine(entry.viewId)) continue;
+    values.clear();
+    AppendStreamValues(values, entry.values);
+    AppendStreamEntry(batch, entry.viewId, values);
+  }
+  if (!batch.empty()) Send(StreamMsg{std::move(batch)});
+}
+
+void RoomClient::Dispatch() {
+  while (!inbound_.empty()) {
+    if (sink_ != nullptr && sink_->IsDispatchPaused()) {
+      // A scene is loading: hold everything back in order, except streams, which are stale by then.
+      std::erase_if(inbound_, [](const Inbound& in) {
+        return in.kind == Inbound::Kind::Message && std::holds_alternative<StreamRelayMsg>(in.message);
+      });
+      return;
+    }
+    Inbound in = std::move(inbound_.front());
+    inbound_.pop_front();
+    switch (in.kind) {
+      case Inbound::Kind::Connected:
+        if (state_ != ClientState::ConnectingToMaster) break;
+        Send(HelloMsg{settings_.gameVersion, settings_.nickname});
+        Notify([](RoomCallbacks& c) { c.OnConnected(); });
+        break;
+      case Inbound::Kind::Disconnected:
+        Closed(disconnectReason_.empty() ? "the connection was closed" : disconnectReason_);
+        break;
+      case Inbound::Kind::Message: Handle(in.message, in.time); break;
+    }
+  }
+}
+
+void RoomClient::Closed(std::string reason) {
+  const bool wasConnected = state_ != ClientState::Disconnected;
+  ClearRoom();
+  state_ = ClientState::Disconnected;
+  inLobby_ = false;
+  disconnectReason_ = std::move(reason);
+  if (!wasConnected) return;
+  engine::Log::Info(kLog, "disconnected: {}", disconnectReason_);
+  Notify([this](RoomCallbacks& c) { c.OnDisconnected(disconnectReason_); });
+}
+
+void RoomClient::ClearRoom() {
+  if (sink_ != nullptr)
+    for (const auto& [viewId, object] : objects_) sink_->OnObjectDestroyed(viewId);
+  objects_.clear();
+  players_.clear();
+  roomProperties_.clear();
+  lobbyKeys_.clear();
+  roomName_.clear();
+  localActor_ = 0;
+  master_ = 0;
+  maxPlayers_ = 0;
+}
+
+void RoomClient::Handle(const ServerMessage& message, double time) {
+  const bool inRoom = state_ == ClientState::Joined;
+  std::visit(
+      [&](const auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, WelcomeMsg>) {
+          if (state_ != ClientState::ConnectingToMaster) return;
+          region_ = m.region;
+          state_ = ClientState::ConnectedToMaster;
+          offset_ = time - clock_.Now();  // a first guess until the pings come back
+          engine::Log::Info(kLog, "connected to the room server (region {})", region_);
+          Notify([](RoomCallbacks& c) { c.OnConnectedToMaster(); });
+        } else if constexpr (std::is_same_v<M, RefusedMsg>) {
+          engine::Log::Warning(kLog, "the server closes the connection: {}", m.reason);
+          disconnectReason_ = m.reason;
+        } else if constexpr (std::is_same_v<M, RoomListMsg>) {
+          roomList_.clear();
+          for (const auto& room : m.rooms)
+            roomList_.push_back({room.name, room.players, room.maxPlayers, room.open, room.properties});
+          Notify([this](RoomCallbacks& c) { c.OnRoomListUpdate(roomList_); });
+        } else if constexpr (std::is_same_v<M, OpFailedMsg>) {
+          if (state_ == ClientState::Joining) state_ = ClientState::ConnectedToMaster;
+          const auto code = static_cast<ErrorCode>(m.code);
+          switch (static_cast<Operation>(m.operation)) {
+            case Operation::Create: Notify([&](RoomCallbacks& c) { c.OnCreateRoomFailed(code, m.message); }); break;
+            case Operation::Join: Notify([&](RoomCallbacks& c) { c.OnJoinRoomFailed(code, m.message); }); break;
+            case Operation::JoinRandom:
+              Notify([&](RoomCallbacks& c) { c.OnJoinRandomFailed(code, m.message); });
+              break;
+            default: engine::Log::Warning(kLog, "request refused: {}", m.message); break;
+          }
+        } else if constexpr (std::is_same_v<M, JoinedMsg>) {
+          if (state_ != ClientState::Joining) return;
+          state_ = ClientState::Joined;
+          inLobby_ = false;
+          roomName_ = m.name;
+          localActor_ = m.actor;
+          maxPlayers_ = m.maxPlayers;
+          open_ = m.open;
+          visible_ = m.visible;
+          master_ = m.master;
+          roomProperties_ = m.properties;
+          lobbyKeys_ = m.lobbyKeys;
+          players_.clear();
+          for (const auto& p : m.players)
+            players_[p.actor] = Player{p.actor, p.nickname, p.properties, p.actor == m.actor, p.actor == m.master};
+          nextStreamTick_ = clock_.Now();
+          engine::Log::Info(kLog, "joined room \"{}\" as actor {}", roomName_, localActor_);
+          Notify([](RoomCallbacks& c) { c.OnJoinedRoom(); });
+          if (syncScene_ && !m.scene.empty() && sink_ != nullptr) sink_->OnLoadScene(m.scene);
+        } else if constexpr (std::is_same_v<M, LeftMsg>) {
+          if (state_ != ClientState::Leaving) return;
+          state_ = ClientState::ConnectedToMaster;
+          ClearRoom();
+          Notify([](RoomCallbacks& c) { c.OnLeftRoom(); });
+        } else if constexpr (std::is_same_v<M, StreamRelayMsg>) {
+          if (inRoom) HandleStreams(m.entries, time);
+        } else {
+          if (!inRoom) return;  // the rest belongs to a room we are leaving or never joined
+          if constexpr (std::is_same_v<M, PlayerEnteredMsg>) {
+            const auto& p = m.player;
+            const Player& player = players_[p.actor] = Player{p.actor, p.nickname, p.properties, false, false};
+            Notify([&](RoomCallbacks& c) { c.OnPlayerEntered(player); });
+          } else if constexpr (std::is_same_v<M, PlayerLeftMsg>) {
+            auto found = players_.find(m.actor);
+            if (found == players_.end()) return;
+            const Player player = found->second;
+            players_.erase(found);
+            Notify([&](RoomCallbacks& c) { c.OnPlayerLeft(player); });
+          } else if constexpr (std::is_same_v<M, RoomPropsMsg>) {
+            ApplyChanges(roomProperties_, m.changes);
+            Notify([&](RoomCallbacks& c) { c.OnRoomPropertiesChanged(m.changes); });
+          } else if constexpr (std::is_same_v<M, PlayerPropsMsg>) {
+            auto found = players_.find(m.actor);
+            if (found == players_.end()) return;
+            ApplyChanges(found->second.customProperties, m.changes);
+            const Player& player = found->second;
+            Notify([&](RoomCallbacks& c) { c.OnPlayerPropertiesChanged(player, m.changes); });
+          } else if constexpr (std::is_same_v<M, RoomFlagsMsg>) {
+            open_ = m.open;
+            visible_ = m.visible;
+          } else if constexpr (std::is_same_v<M, MasterChangedMsg>) {
+            master_ = m.actor;
+            for (auto& [actor, player] : players_) player.isMaster = actor == master_;
+            auto found = players_.find(master_);
+            if (found == players_.end()) return;
+            const Player& newMaster = found->second;
+            Notify([&](RoomCallbacks& c) { c.OnMasterClientSwitched(newMaster); });
+          } else if constexpr (std::is_same_v<M, InstantiatedMsg>) {
+            if (objects_.count(m.object.viewId) != 0) return;
+            const ObjectInfo& info = objects_[m.object.viewId] = InfoOf(m.object);
+            if (sink_ != nullptr) sink_->OnObjectCreated(info);
+          } else if constexpr (std::is_same_v<M, DestroyedMsg>) {
+            if (objects_.erase(m.viewId) != 0 && sink_ != nullptr) sink_->OnObjectDestroyed(m.viewId);
+          } else if constexpr (std::is_same_v<M, CallRelayMsg>) {
+            if (sink_ != nullptr) sink_->OnCall(CallInfo{m.sender, m.viewId, m.sentTime}, m.method, m.args);
+          } else if constexpr (std::is_same_v<M, SceneLoadMsg>) {
+            if (syncScene_ && sink_ != nullptr) sink_->OnLoadScene(m.scene);
+          }
+        }
+      },
+      message);
+}
+
+void RoomClient::HandleStreams(const std::string& batch, double time) {
+  if (sink_ == nullptr) return;
+  try {
+    for (const auto& raw : SplitStreamBatch(batch)) {
+      auto found = objects_.find(raw.viewId);
+      if (found == objects_.end() && raw.viewId >= kViewIdsPerActor) continue;  // not (yet) known here
+      StreamEntry entry{raw.viewId, {}};
+      try {
+        entry.values = ReadStreamValues(raw.values);
+      } catch (const DecodeError& e) {
+        engine::Log::Warning(kLog, "dropped the stream of view {}: {}", raw.viewId, e.what());
+        continue;
+      }
+      const int sender = found == objects_.end() || found->second.owner == 0 ? master_ : found->second.owner;
+      sink_->ReadStream(entry, sender, time);
+    }
+  } catch (const DecodeError& e) {
+    engine::Log::Warning(kLog, "dropped a stream batch: {}", e.what());
+  }
+}
+
+bool RoomClient::Ready(std::string_view what) const {
+  if (state_ == ClientState::ConnectedToMaster) return true;
+  engine::Log::Warning(kLog, "{} needs a connection outside a room (state {})", what, ToString(state_));
+  return false;
+}
+
+bool RoomClient::Refuse(std::string_view what) const {
+  engine::Log::Warning(kLog, "{}", what);
+  return false;
+}
+
+bool RoomClient::JoinLobby() {
+  if (!Ready("joining the lobby")) return false;
+  inLobby_ = true;
+  Send(JoinLobbyMsg{true});
+  return true;
+}
+
+void RoomClient::SetNickname(std::string_view nickname) {
+  settings_.nickname = std::string(nickname);
+  if (state_ != ClientState::Disconnected && state_ != ClientState::ConnectingToMaster)
+    Send(SetNicknameMsg{settings_.nickname});
+  if (auto found = players_.find(localActor_); found != players_.end()) found->second.nickname = settings_.nickname;
+}
+
+bool RoomClient::JoinRandomRoom(const Properties& expected, int maxPlayers) {
+  if (!Ready("a random join")) return false;
+  state_ = ClientState::Joining;
+  Send(JoinRandomMsg{expected, maxPlayers});
+  return true;
+}
+
+bool RoomClient::CreateRoom(std::string_view name, const RoomOptions& options) {
+  if (!Ready("creating a room")) return false;
+  state_ = ClientState::Joining;
+  Send(CreateRoomMsg{std::string(name), options.maxPlayers, options.isVisible, options.isOpen,
+                     options.emptyRoomTtlMs, options.cleanupCacheOnLeave, options.customProperties,
+                     options.lobbyProperties});
+  return true;
+}
+
+bool RoomClient::JoinRoom(std::string_view name) {
+  if (!Ready("joining a room")) return false;
+  state_ = ClientState::Joining;
+  Send(JoinRoomMsg{std::string(name)});
+  return true;
+}
+
+bool RoomClient::LeaveRoom(bool becomeInactive) {
+  if (state_ != ClientState::Joined) return false;
+  state_ = ClientState::Leaving;
+  Send(LeaveRoomMsg{becomeInactive});
+  return true;
+}
+
+std::vector<Player> RoomClient::Players() const {
+  std::vector<Player> list;
+  for (const auto& [actor, player] : players_) list.push_back(player);
+  return list;
+}
+
+const Player* RoomClient::PlayerByActor(int actorNumber) const {
+  auto found = players_.find(actorNumber);
+  return found == players_.end() ? nullptr : &found->second;
+}
+
+bool RoomClient::SetOpen(bool open) {
+  if (!IsMasterClient()) return Refuse("only the master client opens or closes the room");
+  Send(SetRoomFlagsMsg{open, visible_});
+  open_ = open;
+  return true;
+}
+
+bool RoomClient::SetVisible(bool visible) {
+  if (!IsMasterClient()) return Refuse("only the master client shows or hides the room");
+  Send(SetRoomFlagsMsg{open_, visible});
+  visible_ = visible;
+  return true;
+}
+
+bool RoomClient::SetMasterClient(int actorNumber) {
+  if (!IsMasterClient()) return Refuse("only the master client hands the role over");
+  if (players_.count(actorNumber) == 0) return Refuse("no such player to make master");
+  Send(SetMasterMsg{actorNumber});
+  return true;
+}
+
+bool RoomClient::SetRoomProperties(const Properties& changes) {
+  if (!InRoom()) return Refuse("room properties need a room");
+  if (!IsMasterClient()) return Refuse("room properties are written by the master client only; not sent");
+  Send(SetRoomPropsMsg{changes});
+  return true;
+}
+
+bool RoomClient::SetPlayerProperties(int actorNumber, const Properties& changes) {
+  if (!InRoom()) return Refuse("player properties need a room");
+  if (actorNumber != localActor_ && !IsMasterClient())
+    return Refuse("another player's properties are written by the master client only; not sent");
+  Send(SetPlayerPropsMsg{actorNumber, changes});
+  return true;
+}
+
+bool RoomClient::SetScore(int actorNumber, int score) {
+  return SetPlayerProperties(actorNumber, {{"score", std::int32_t{score}}});
+}
+
+int RoomClient::CreateObject(std::string_view prefab, Vec3f position, float rotation, std::vector<Value> spawnValues,
+                             bool roomOwned) {
+  if (!InRoom()) return Refuse("networked objects need a room"), 0;
+  if (roomOwned && !IsMasterClient()) {
+    engine::Log::Warning(kLog, "room object \"{}\" asked for on a client that is not the master; not created", prefab);
+    return 0;
+  }
+  const int first = localActor_ * kViewIdsPerActor;
+  int viewId = 0;
+  for (int tries = 1; tries < kViewIdsPerActor && viewId == 0; ++tries) {
+    const int candidate = first + nextViewIndex_;
+    nextViewIndex_ = nextViewIndex_ + 1 >= kViewIdsPerActor ? 1 : nextViewIndex_ + 1;
+    if (objects_.count(candidate) == 0) viewId = candidate;
+  }
+  if (viewId == 0) return Refuse("no free view id left"), 0;
+  ObjectRecord record{viewId, roomOwned ? 0 : localActor_, localActor_, std::string(prefab), position, rotation,
+                      std::move(spawnValues)};
+  Send(InstantiateMsg{record});
+  const ObjectInfo& info = objects_[viewId] = InfoOf(record);
+  if (sink_ != nullptr) sink_->OnObjectCreated(info);
+  return viewId;
+}
+
+bool RoomClient::DestroyObject(int viewId) {
+  if (!InRoom()) return false;
+  if (objects_.count(viewId) == 0) return false;
+  if (!IsMine(viewId) && !IsMasterClient()) return Refuse("an object is destroyed by its owner or the master only");
+  Send(DestroyMsg{viewId});
+  objects_.erase(viewId);
+  if (sink_ != nullptr) sink_->OnObjectDestroyed(viewId);
+  return true;
+}
+
+const ObjectInfo* RoomClient::FindObject(int viewId) const {
+  auto found = objects_.find(viewId);
+  return found == objects_.end() ? nullptr : &found->second;
+}
+
+bool RoomClient::IsMine(int viewId) const {
+  if (!InRoom()) return false;
+  auto found = objects_.find(viewId);
+  if (found == objects_.end()) return viewId < kViewIdsPerActor && IsMasterClient();
+  return found->second.owner == localActor_ || (found->second.owner == 0 && IsMasterClient());
+}
+
+bool RoomClient::SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) {
+  if (!InRoom()) return Refuse("remote calls need a room");
+  Send(CallMsg{viewId, std::string(method), static_cast<std::int32_t>(target), args});
+  if ((target == CallTarget::All || target == CallTarget::AllBuffered) && sink_ != nullptr)
+    sink_->OnCall(CallInfo{localActor_, viewId, ServerTime()}, method, args);
+  return true;
+}
+
+bool RoomClient::LoadScene(std::string_view scene) {
+  if (!IsMasterClient()) return Refuse("scenes are loaded for the room by the master client only");
+  Send(LoadSceneMsg{std::string(scene)});
+  if (sink_ != nullptr) sink_->OnLoadScene(scene);
+  return true;
+}
+
+}  // namespace net

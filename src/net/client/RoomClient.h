@@ -1,0 +1,155 @@
+#pragma once
+// The room service client: a plain object with no global state, so a test can run many in one process.
+// Service() is called once per frame on the frame thread; every callback and every call into the object
+// sink happens inside it.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "net/client/ClientTransport.h"
+#include "net/protocol/Messages.h"
+#include "platform/RoomService.h"
+
+typedef struct _ENetEvent ENetEvent;
+
+namespace net {
+
+class RoomClient final : public RoomService {
+ public:
+  // Without a shared transport the client opens its own and services it itself.
+  explicit RoomClient(engine::Clock& clock, ClientTransport* sharedTransport = nullptr);
+  ~RoomClient() override;
+  RoomClient(const RoomClient&) = delete;
+  RoomClient& operator=(const RoomClient&) = delete;
+
+  // Pumps the transport (when it is the client's own), dispatches what arrived, keeps the clock in sync and
+  // sends the local objects' streams when a tick is due.
+  void Service();
+  void SetObjectSink(ObjectSink* sink) { sink_ = sink; }
+  // Why the last connection ended ("" while connected or never connected).
+  const std::string& DisconnectReason() const { return disconnectReason_; }
+  double RoundTripSeconds() const { return roundTrip_; }
+  int LocalActor() const { return localActor_; }
+
+  // RoomService
+  bool Connect(const ConnectSettings& settings) override;
+  bool Reconnect() override;
+  void Disconnect() override;
+  bool IsConnected() const override { return state_ != ClientState::Disconnected; }
+  bool IsConnectedAndReady() const override;
+  ClientState State() const override { return state_; }
+  int PingMs() const override;
+  std::string Region() const override { return region_; }
+  bool JoinLobby() override;
+  bool InLobby() const override { return inLobby_ && state_ == ClientState::ConnectedToMaster; }
+  const std::vector<RoomInfo>& RoomList() const override { return roomList_; }
+  void SetNickname(std::string_view nickname) override;
+  const std::string& Nickname() const override { return settings_.nickname; }
+
+  bool JoinRandomRoom(const Properties& expected, int maxPlayers = 0) override;
+  bool CreateRoom(std::string_view name, const RoomOptions& options) override;
+  bool JoinRoom(std::string_view name) override;
+  bool LeaveRoom(bool becomeInactive = false) override;
+  bool InRoom() const override { return state_ == ClientState::Joined; }
+  const std::string& RoomName() const override { return roomName_; }
+  int MaxPlayers() const override { return maxPlayers_; }
+  int PlayerCount() const override { return static_cast<int>(players_.size()); }
+  std::vector<Player> Players() const override;
+  const Player* PlayerByActor(int actorNumber) const override;
+  const Player* LocalPlayer() const override { return PlayerByActor(localActor_); }
+  bool IsOpen() const override { return open_; }
+  bool IsVisible() const override { return visible_; }
+  bool SetOpen(bool open) override;
+  bool SetVisible(bool visible) override;
+  bool IsMasterClient() const override { return InRoom() && master_ == localActor_; }
+  int MasterActor() const override { return master_; }
+  bool SetMasterClient(int actorNumber) override;
+
+  const Properties& RoomProperties() const override { return roomProperties_; }
+  bool SetRoomProperties(const Properties& changes) override;
+  bool SetPlayerProperties(int actorNumber, const Properties& changes) override;
+  bool SetScore(int actorNumber, int score) override;
+
+  int CreateObject(std::string_view prefab, Vec3f position, float rotation, std::vector<Value> spawnValues,
+                   bool roomOwned) override;
+  bool DestroyObject(int viewId) override;
+  const ObjectInfo* FindObject(int viewId) const override;
+  bool IsMine(int viewId) const override;
+  bool SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) override;
+
+  double ServerTime() const override;
+
+  void SetAutomaticallySyncScene(bool on) override { syncScene_ = on; }
+  bool LoadScene(std::string_view scene) override;
+
+  void AddCallbacks(RoomCallbacks* callbacks) override;
+  void RemoveCallbacks(RoomCallbacks* callbacks) override;
+
+  // Called by the transport.
+  void OnTransportEvent(const ENetEvent& event);
+
+ private:
+  struct Inbound {
+    enum class Kind { Connected, Disconnected, Message } kind = Kind::Message;
+    ServerMessage message;
+    double time = 0;
+  };
+
+  template <typename M>
+  void Send(const M& message);
+  void Dispatch();
+  void Handle(const ServerMessage& message, double time);
+  void HandleStreams(const std::string& batch, double time);
+  void OnPong(double clientTime, double serverTime);
+  void SendStreams();
+  void ClearRoom();
+  void Closed(std::string reason);
+  bool Ready(std::string_view what) const;
+  bool Refuse(std::string_view what) const;
+  template <typename F>
+  void Notify(F&& call);
+
+  engine::Clock& clock_;
+  std::unique_ptr<ClientTransport> ownTransport_;
+  ClientTransport* transport_;
+  ENetPeer* peer_ = nullptr;
+  ObjectSink* sink_ = nullptr;
+  std::vector<RoomCallbacks*> callbacks_;
+  ConnectSettings settings_;
+  bool hasSettings_ = false;
+  ClientState state_ = ClientState::Disconnected;
+  std::string disconnectReason_;
+  std::string region_;
+  std::deque<Inbound> inbound_;
+  double connectDeadline_ = 0;
+
+  // the shared clock
+  double offset_ = 0;
+  double roundTrip_ = 0;
+  double bestRoundTrip_ = 1e9;
+  int pongs_ = 0;
+  double nextPing_ = 0;
+  mutable double lastServerTime_ = 0;
+
+  bool inLobby_ = false;
+  std::vector<RoomInfo> roomList_;
+
+  std::string roomName_;
+  int localActor_ = 0;
+  int maxPlayers_ = 0;
+  bool open_ = true;
+  bool visible_ = true;
+  int master_ = 0;
+  bool syncScene_ = false;
+  Properties roomProperties_;
+  std::vector<std::string> lobbyKeys_;
+  std::map<int, Player> players_;
+  std::map<int, ObjectInfo> objects_;
+  int nextViewIndex_ = 1;
+  double nextStreamTick_ = 0;
+};
+
+}  // namespace net

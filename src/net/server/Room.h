@@ -1,0 +1,59 @@
+#pragma once
+// The server's records of one room. Plain data: RoomServer applies the rules.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/Messages.h"
+
+namespace net {
+
+struct PeerState;
+
+struct RoomMember {
+  PeerState* peer = nullptr;
+  std::string nickname;
+  Properties properties;
+};
+
+struct RoomObject {
+  ObjectRecord record;
+  std::uint64_t order = 0;  // creation order, for the replay to late joiners
+};
+
+struct PendingStream {
+  std::int32_t sender = 0;
+  std::string entry;  // one framed stream entry
+};
+
+struct Room {
+  std::string gameVersion;
+  std::string name;
+  std::int32_t maxPlayers = 8;
+  bool open = true;
+  bool visible = true;
+  std::int32_t emptyRoomTtlMs = 0;
+  bool cleanupCacheOnLeave = true;
+  Properties properties;
+  std::vector<std::string> lobbyKeys;
+  std::string scene;
+  std::int32_t nextActor = 1;
+  std::int32_t master = 0;
+  std::map<std::int32_t, RoomMember> members;  // by actor number, so the lowest comes first
+  std::map<std::int32_t, RoomObject> objects;  // by view id
+  std::uint64_t nextObjectOrder = 0;
+  std::deque<CallRelayMsg> bufferedCalls;      // in the order they arrived
+  bool bufferFullWarned = false;
+  std::vector<PendingStream> pendingStreams;
+  double emptySince = 0;
+
+  bool IsListed(std::string_view key) const {
+    for (const auto& listed : lobbyKeys)
+      if (listed == key) return true;
+    return false;
+  }
+};
+
+}  // namespace net

@@ -1,0 +1,587 @@
+#include "net/server/RoomServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include <enet/enet.h>
+
+#include "engine/log/Log.h"
+#include "net/protocol/StreamCodec.h"
+
+namespace net {
+namespace {
+
+constexpr std::string_view kLog = "RoomServer";
+constexpr int kMaxEventsPerTurn = 8192;
+constexpr std::size_t kMaxRoomsListed = 500;
+constexpr std::size_t kMaxRelayBatchBytes = 16 * 1024;
+
+// ENet keeps no global state on our platforms beyond this call; one call per process is enough.
+void InitialiseEnet() {
+  static std::once_flag once;
+  std::call_once(once, [] { enet_initialize(); });
+}
+
+bool SameValue(const Value& a, const Value& b) { return a == b; }
+
+void ApplyChanges(Properties& target, const Properties& changes) {
+  for (const auto& [key, value] : changes) {
+    if (std::holds_alternative<std::monostate>(value))
+      target.erase(key);
+    else
+      target[key] = value;
+  }
+}
+
+Properties Listed(const Room& room) {
+  Properties listed;
+  for (const auto& key : room.lobbyKeys) {
+    auto found = room.properties.find(key);
+    if (found != room.properties.end()) listed.emplace(key, found->second);
+  }
+  return listed;
+}
+
+PlayerRecord RecordOf(std::int32_t actor, const RoomMember& member) {
+  return {actor, member.nickname, member.properties};
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerConfig config, engine::Clock& clock) : config_(std::move(config)), clock_(clock) {}
+
+RoomServer::~RoomServer() {
+  if (host_ != nullptr) {
+    for (auto& [enet, peer] : peers_) enet_peer_reset(enet);
+    enet_host_destroy(host_);
+  }
+}
+
+bool RoomServer::Start() {
+  InitialiseEnet();
+  ENetAddress address{};
+  if (enet_address_set_host(&address, config_.host.c_str()) != 0) {
+    engine::Log::Error(kLog, "cannot resolve the listen address {}", config_.host);
+    return false;
+  }
+  address.port = config_.port;
+  const std::size_t slots = static_cast<std::size_t>(std::max(1, config_.maxPeers)) + 16;
+  host_ = enet_host_create(&address, std::min<std::size_t>(slots, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
+  if (host_ == nullptr) {
+    engine::Log::Error(kLog, "cannot listen on {}:{}", config_.host, config_.port);
+    return false;
+  }
+  ENetAddress bound{};
+  enet_socket_get_address(host_->socket, &bound);
+  port_ = bound.port;
+  lastStreamFlush_ = Now();
+  engine::Log::Info(kLog, "listening on {}:{} (region {}, at most {} rooms)", config_.host, port_,
+                    config_.region, config_.maxRooms);
+  return true;
+}
+
+void RoomServer::Run(const std::atomic<bool>& stop) {
+  while (!stop.load(std::memory_order_acquire)) Service(0.005);
+}
+
+ServerStats RoomServer::Stats() const {
+  ServerStats stats = stats_;
+  if (host_ != nullptr) {
+    stats.bytesIn = host_->totalReceivedData;
+    stats.bytesOut = host_->totalSentData;
+  }
+  return stats;
+}
+
+void RoomServer::Service(double waitSeconds) {
+  if (host_ == nullptr) return;
+  // Wait no longer than the next stream relay is due.
+  const double untilFlush = lastStreamFlush_ + config_.streamFlushSeconds - Now();
+  const double wait = std::clamp(std::min(waitSeconds, untilFlush), 0.0, 1.0);
+  ENetEvent event;
+  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::lround(wait * 1000.0)));
+  for (int handled = 0; result > 0 && handled < kMaxEventsPerTurn; ++handled) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
+      case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        auto found = peers_.find(event.peer);
+        if (found != peers_.end()) OnReceive(*found->second, *event.packet, event.channelID);
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      default: break;
+    }
+    result = enet_host_service(host_, &event, 0);
+  }
+  if (Now() - lastStreamFlush_ >= config_.streamFlushSeconds) FlushStreams();
+  ExpireEmptyRooms();
+  SendRoomLists();
+  enet_host_flush(host_);
+}
+
+void RoomServer::OnConnect(ENetPeer* enet) {
+  auto state = std::make_unique<PeerState>();
+  state->enet = enet;
+  state->id = nextPeerId_++;
+  state->windowStart = Now();
+  const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, config_.peerTimeoutSeconds * 1000.0));
+  enet_peer_timeout(enet, 0, timeoutMs, timeoutMs);
+  enet->data = state.get();
+  PeerState& peer = *state;
+  peers_.emplace(enet, std::move(state));
+  if (static_cast<int>(peers_.size()) > config_.maxPeers) Refuse(peer, "the server is full");
+}
+
+void RoomServer::OnDisconnect(ENetPeer* enet) {
+  auto found = peers_.find(enet);
+  if (found == peers_.end()) return;
+  PeerState& peer = *found->second;
+  if (peer.room != nullptr) LeaveRoom(peer, false);
+  if (peer.welcomed && !peer.closing) engine::Log::Info(kLog, "peer {} ({}) disconnected", peer.id, peer.nickname);
+  enet->data = nullptr;
+  peers_.erase(found);
+}
+
+void RoomServer::OnReceive(PeerState& peer, const ENetPacket& packet, std::uint8_t channel) {
+  if (peer.closing) return;
+  ++stats_.messagesIn;
+  const double now = Now();
+  if (now - peer.windowStart >= 1.0) {
+    peer.windowStart = now;
+    peer.windowMessages = 0;
+  }
+  if (++peer.windowMessages > config_.maxMessagesPerSecond) {
+    Refuse(peer, "too many messages per second");
+    return;
+  }
+  Handle(peer, std::string_view(reinterpret_cast<const char*>(packet.data), packet.dataLength), channel);
+}
+
+void RoomServer::Handle(PeerState& peer, std::string_view bytes, std::uint8_t channel) {
+  DecodedClient decoded;
+  try {
+    decoded = DecodeClientMessage(bytes);
+  } catch (const DecodeError& e) {
+    Refuse(peer, std::string("malformed message: ") + e.what());
+    return;
+  }
+  const auto& message = decoded.message;
+  const bool isStream = std::holds_alternative<StreamMsg>(message);
+  if (isStream != (channel == kStreamChannel)) {
+    Refuse(peer, "message on the wrong channel");
+    return;
+  }
+  if (!peer.welcomed && !std::holds_alternative<HelloMsg>(message)) {
+    Refuse(peer, "a message before the handshake");
+    return;
+  }
+  std::visit(
+      [&](const auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, HelloMsg>) {
+          OnHello(peer, m);
+        } else if constexpr (std::is_same_v<M, PingMsg>) {
+          Send(peer, PongMsg{m.clientTime});
+        } else if constexpr (std::is_same_v<M, JoinLobbyMsg>) {
+          peer.inLobby = m.join;
+          if (m.join) MarkLobbyDirty(peer.gameVersion);
+        } else if constexpr (std::is_same_v<M, CreateRoomMsg>) {
+          OnCreateRoom(peer, m);
+        } else if constexpr (std::is_same_v<M, JoinRoomMsg>) {
+          OnJoinRoom(peer, m);
+        } else if constexpr (std::is_same_v<M, JoinRandomMsg>) {
+          OnJoinRandom(peer, m);
+        } else if constexpr (std::is_same_v<M, LeaveRoomMsg>) {
+          if (peer.room != nullptr) LeaveRoom(peer, m.becomeInactive);
+          Send(peer, LeftMsg{});
+        } else if constexpr (std::is_same_v<M, SetRoomPropsMsg>) {
+          OnSetRoomProps(peer, m, bytes.size());
+        } else if constexpr (std::is_same_v<M, SetPlayerPropsMsg>) {
+          OnSetPlayerProps(peer, m, bytes.size());
+        } else if constexpr (std::is_same_v<M, SetNicknameMsg>) {
+          peer.nickname = m.nickname;
+          if (peer.room != nullptr) peer.room->members[peer.actor].nickname = m.nickname;
+        } else if constexpr (std::is_same_v<M, SetRoomFlagsMsg>) {
+          OnSetRoomFlags(peer, m);
+        } else if constexpr (std::is_same_v<M, SetMasterMsg>) {
+          OnSetMaster(peer, m);
+        } else if constexpr (std::is_same_v<M, InstantiateMsg>) {
+          OnInstantiate(peer, m, bytes.size());
+        } else if constexpr (std::is_same_v<M, DestroyMsg>) {
+          OnDestroy(peer, m);
+        } else if constexpr (std::is_same_v<M, CallMsg>) {
+          OnCall(peer, m, bytes.size());
+        } else if constexpr (std::is_same_v<M, StreamMsg>) {
+          OnStream(peer, m, bytes.size());
+        } else if constexpr (std::is_same_v<M, LoadSceneMsg>) {
+          OnLoadScene(peer, m);
+        }
+      },
+      message);
+}
+
+template <typename M>
+void RoomServer::Send(PeerState& peer, const M& message, bool reliable) {
+  SendBytes(peer, Encode(ServerMessage{message}, Now()), reliable);
+}
+
+void RoomServer::SendBytes(PeerState& peer, std::string_view bytes, bool reliable) {
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (enet_peer_send(peer.enet, reliable ? kReliableChannel : kStreamChannel, packet) != 0)
+    enet_packet_destroy(packet);
+  else
+    ++stats_.messagesOut;
+}
+
+// One packet for the whole room: ENet counts its references, so it is encoded and copied once.
+template <typename M>
+void RoomServer::Broadcast(Room& room, const M& message, std::int32_t except) {
+  const std::string bytes = Encode(ServerMessage{message}, Now());
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+  for (auto& [actor, member] : room.members) {
+    if (actor == except || member.peer->closing) continue;
+    if (enet_peer_send(member.peer->enet, kReliableChannel, packet) == 0) ++stats_.messagesOut;
+  }
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void RoomServer::Refuse(PeerState& peer, const std::string& reason) {
+  if (peer.closing) return;
+  engine::Log::Warning(kLog, "refusing peer {} ({}): {}", peer.id, peer.nickname, reason);
+  ++stats_.peersRefused;
+  Send(peer, RefusedMsg{reason});
+  if (peer.room != nullptr) LeaveRoom(peer, false);
+  peer.closing = true;
+  enet_peer_disconnect_later(peer.enet, 0);
+}
+
+void RoomServer::Fail(PeerState& peer, Operation operation, ErrorCode code, std::string message) {
+  engine::Log::Info(kLog, "peer {} ({}): {}", peer.id, peer.nickname, message);
+  Send(peer, OpFailedMsg{static_cast<std::int32_t>(operation), static_cast<std::int32_t>(code), std::move(message)});
+}
+
+void RoomServer::OnHello(PeerState& peer, const HelloMsg& message) {
+  if (peer.welcomed) {
+    Refuse(peer, "a second handshake");
+    return;
+  }
+  peer.welcomed = true;
+  peer.gameVersion = message.gameVersion;
+  peer.nickname = message.nickname;
+  engine::Log::Info(kLog, "peer {} ({}) connected with game version \"{}\"", peer.id, peer.nickname,
+                    peer.gameVersion);
+  Send(peer, WelcomeMsg{config_.region});
+}
+
+Room* RoomServer::FindRoom(const std::string& gameVersion, const std::string& name) {
+  for (auto& room : rooms_)
+    if (room->name == name && room->gameVersion == gameVersion) return room.get();
+  return nullptr;
+}
+
+void RoomServer::OnCreateRoom(PeerState& peer, const CreateRoomMsg& message) {
+  if (peer.room != nullptr) return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Already in a room");
+  if (message.maxPlayers < 1 || message.maxPlayers > std::min(255, config_.maxPlayersPerRoom))
+    return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Seat count out of range");
+  if (static_cast<int>(rooms_.size()) >= config_.maxRooms)
+    return Fail(peer, Operation::Create, ErrorCode::ServerFull, "The server holds its most rooms");
+  std::string name = message.name;
+  if (name.empty()) {
+    do name = "room-" + std::to_string(nextRoomNumber_++);
+    while (FindRoom(peer.gameVersion, name) != nullptr);
+  } else if (FindRoom(peer.gameVersion, name) != nullptr) {
+    return Fail(peer, Operation::Create, ErrorCode::NameTaken, "A room with that name exists already");
+  }
+  auto room = std::make_unique<Room>();
+  room->gameVersion = peer.gameVersion;
+  room->name = std::move(name);
+  room->maxPlayers = message.maxPlayers;
+  room->open = message.open;
+  room->visible = message.visible;
+  room->emptyRoomTtlMs = std::max(0, message.emptyRoomTtlMs);
+  room->cleanupCacheOnLeave = message.cleanupCacheOnLeave;
+  ApplyChanges(room->properties, message.properties);
+  room->lobbyKeys = message.lobbyKeys;
+  engine::Log::Info(kLog, "peer {} ({}) created room \"{}\" with {} seats", peer.id, peer.nickname, room->name,
+                    room->maxPlayers);
+  Room& created = *room;
+  rooms_.push_back(std::move(room));
+  Enter(peer, created);
+}
+
+void RoomServer::OnJoinRoom(PeerState& peer, const JoinRoomMsg& message) {
+  if (peer.room != nullptr) return Fail(peer, Operation::Join, ErrorCode::InvalidRequest, "Already in a room");
+  Room* room = FindRoom(peer.gameVersion, message.name);
+  if (room == nullptr) return Fail(peer, Operation::Join, ErrorCode::RoomNotFound, "Room not found");
+  if (!room->open) return Fail(peer, Operation::Join, ErrorCode::RoomClosed, "Room closed");
+  if (static_cast<int>(room->members.size()) >= room->maxPlayers)
+    return Fail(peer, Operation::Join, ErrorCode::RoomFull, "Room full");
+  Enter(peer, *room);
+}
+
+void RoomServer::OnJoinRandom(PeerState& peer, const JoinRandomMsg& message) {
+  if (peer.room != nullptr) return Fail(peer, Operation::JoinRandom, ErrorCode::InvalidRequest, "Already in a room");
+  for (auto& room : rooms_) {
+    if (room->gameVersion != peer.gameVersion || !room->open || !room->visible) continue;
+    if (static_cast<int>(room->members.size()) >= room->maxPlayers) continue;
+    if (message.maxPlayers != 0 && room->maxPlayers != message.maxPlayers) continue;
+    const bool matches = std::all_of(message.expected.begin(), message.expected.end(), [&](const auto& wanted) {
+      if (!room->IsListed(wanted.first)) return false;
+      auto found = room->properties.find(wanted.first);
+      return found != room->properties.end() && SameValue(found->second, wanted.second);
+    });
+    if (matches) return Enter(peer, *room);
+  }
+  Fail(peer, Operation::JoinRandom, ErrorCode::NoMatchFound, "No match found");
+}
+
+void RoomServer::Enter(PeerState& peer, Room& room) {
+  peer.room = &room;
+  peer.actor = room.nextActor++;
+  peer.inLobby = false;
+  RoomMember& member = room.members[peer.actor];
+  member.peer = &peer;
+  member.nickname = peer.nickname;
+  if (room.master == 0 || room.members.find(room.master) == room.members.end()) room.master = peer.actor;
+  engine::Log::Info(kLog, "peer {} ({}) joined room \"{}\" as actor {}", peer.id, peer.nickname, room.name, peer.actor);
+
+  JoinedMsg joined{room.name, peer.actor, room.maxPlayers, room.open, room.visible, room.master, room.scene,
+                   room.properties, room.lobbyKeys, {}};
+  for (const auto& [actor, other] : room.members) joined.players.push_back(RecordOf(actor, other));
+  Send(peer, joined);
+  // Objects first, in the order they were made, then the buffered calls that may target them.
+  std::vector<const RoomObject*> objects;
+  for (const auto& [viewId, object] : room.objects) objects.push_back(&object);
+  std::sort(objects.begin(), objects.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  for (const auto* object : objects) Send(peer, InstantiatedMsg{object->record});
+  for (const auto& call : room.bufferedCalls) Send(peer, call);
+  Broadcast(room, PlayerEnteredMsg{RecordOf(peer.actor, member)}, peer.actor);
+  MarkLobbyDirty(room.gameVersion);
+}
+
+void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
+  Room& room = *peer.room;
+  const std::int32_t actor = peer.actor;
+  room.members.erase(actor);
+  peer.room = nullptr;
+  peer.actor = 0;
+  engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname, room.name, actor);
+  Broadcast(room, PlayerLeftMsg{actor, inactive});
+  std::erase_if(room.pendingStreams, [actor](const PendingStream& s) { return s.sender == actor; });
+  if (room.cleanupCacheOnLeave) {
+    std::vector<std::int32_t> owned;
+    for (const auto& [viewId, object] : room.objects)
+      if (object.record.owner == actor) owned.push_back(viewId);
+    for (auto viewId : owned) DestroyObject(room, viewId);
+    std::erase_if(room.bufferedCalls, [actor](const CallRelayMsg& call) { return call.sender == actor; });
+  }
+  if (room.master == actor) {
+    room.master = room.members.empty() ? 0 : room.members.begin()->first;
+    if (room.master != 0) Broadcast(room, MasterChangedMsg{room.master});
+  }
+  if (room.members.empty()) room.emptySince = Now();
+  MarkLobbyDirty(room.gameVersion);
+  ExpireEmptyRooms();
+}
+
+void RoomServer::ExpireEmptyRooms() {
+  const double now = Now();
+  std::erase_if(rooms_, [&](const std::unique_ptr<Room>& room) {
+    if (!room->members.empty() || now < room->emptySince + room->emptyRoomTtlMs / 1000.0) return false;
+    engine::Log::Info(kLog, "room \"{}\" closed", room->name);
+    MarkLobbyDirty(room->gameVersion);
+    return true;
+  });
+}
+
+void RoomServer::OnSetRoomProps(PeerState& peer, const SetRoomPropsMsg& message, std::size_t size) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (size > config_.maxPropertyBytes) return Refuse(peer, "property update too large");
+  if (room.master != peer.actor) return Refuse(peer, "room properties are written by the master client only");
+  ApplyChanges(room.properties, message.changes);
+  Broadcast(room, RoomPropsMsg{peer.actor, message.changes});
+  for (const auto& [key, value] : message.changes)
+    if (room.IsListed(key)) MarkLobbyDirty(room.gameVersion);
+}
+
+void RoomServer::OnSetPlayerProps(PeerState& peer, const SetPlayerPropsMsg& message, std::size_t size) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (size > config_.maxPropertyBytes) return Refuse(peer, "property update too large");
+  if (message.actor != peer.actor && room.master != peer.actor)
+    return Refuse(peer, "another player's properties are written by the master client only");
+  auto target = room.members.find(message.actor);
+  if (target == room.members.end()) return;  // the player left while the update travelled
+  ApplyChanges(target->second.properties, message.changes);
+  Broadcast(room, PlayerPropsMsg{peer.actor, message.actor, message.changes});
+}
+
+void RoomServer::OnSetRoomFlags(PeerState& peer, const SetRoomFlagsMsg& message) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (room.master != peer.actor) return Refuse(peer, "room flags are set by the master client only");
+  room.open = message.open;
+  room.visible = message.visible;
+  Broadcast(room, RoomFlagsMsg{room.open, room.visible});
+  MarkLobbyDirty(room.gameVersion);
+}
+
+void RoomServer::OnSetMaster(PeerState& peer, const SetMasterMsg& message) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (room.master != peer.actor) return Refuse(peer, "the master client is handed over by the master only");
+  if (room.members.find(message.actor) == room.members.end() || message.actor == room.master) return;
+  room.master = message.actor;
+  Broadcast(room, MasterChangedMsg{room.master});
+}
+
+bool RoomServer::ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const {
+  auto found = room.objects.find(viewId);
+  if (found == room.objects.end()) return viewId < kViewIdsPerActor && room.master == actor;
+  const std::int32_t owner = found->second.record.owner;
+  return owner == actor || (owner == 0 && room.master == actor);
+}
+
+void RoomServer::OnInstantiate(PeerState& peer, const InstantiateMsg& message, std::size_t size) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (size > config_.maxInstantiateBytes) return Refuse(peer, "object spawn data too large");
+  ObjectRecord record = message.object;
+  const bool roomOwned = record.owner == 0;
+  if (roomOwned && room.master != peer.actor) return Refuse(peer, "room objects are created by the master client only");
+  if (!roomOwned && record.owner != peer.actor) return Refuse(peer, "an object created for another player");
+  const std::int64_t first = static_cast<std::int64_t>(peer.actor) * kViewIdsPerActor;
+  if (record.viewId < first || record.viewId >= first + kViewIdsPerActor)
+    return Refuse(peer, "a view id outside the sender's block");
+  if (room.objects.count(record.viewId) != 0) return Refuse(peer, "a view id that is in use");
+  if (room.objects.size() >= config_.maxObjectsPerRoom) return Refuse(peer, "too many objects in the room");
+  record.creator = peer.actor;
+  RoomObject& object = room.objects[record.viewId];
+  object.record = record;
+  object.order = room.nextObjectOrder++;
+  Broadcast(room, InstantiatedMsg{record}, peer.actor);
+}
+
+void RoomServer::DestroyObject(Room& room, std::int32_t viewId) {
+  room.objects.erase(viewId);
+  std::erase_if(room.bufferedCalls, [viewId](const CallRelayMsg& call) { return call.viewId == viewId; });
+  Broadcast(room, DestroyedMsg{viewId});
+}
+
+void RoomServer::OnDestroy(PeerState& peer, const DestroyMsg& message) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (room.objects.count(message.viewId) == 0) return;  // already gone: two clients raced to destroy it
+  if (!ControlsObject(room, peer.actor, message.viewId) && room.master != peer.actor)
+    return Refuse(peer, "an object destroyed by a client that does not own it");
+  DestroyObject(room, message.viewId);
+}
+
+void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t size) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (size > config_.maxCallBytes) return Refuse(peer, "remote call too large");
+  if (message.target < 0 || message.target > static_cast<int>(CallTarget::AllBufferedViaServer))
+    return Refuse(peer, "unknown call target");
+  if (message.viewId >= kViewIdsPerActor && room.objects.count(message.viewId) == 0) return;  // object gone
+  const auto target = static_cast<CallTarget>(message.target);
+  const CallRelayMsg relay{peer.actor, Now(), message.viewId, message.method, message.args};
+  const bool viaServer = target == CallTarget::AllViaServer || target == CallTarget::AllBufferedViaServer;
+  Broadcast(room, relay, viaServer ? 0 : peer.actor);
+  const bool buffered = target == CallTarget::AllBuffered || target == CallTarget::OthersBuffered ||
+                        target == CallTarget::AllBufferedViaServer;
+  if (!buffered) return;
+  if (room.bufferedCalls.size() >= config_.maxBufferedCalls) {
+    if (!room.bufferFullWarned)
+      engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only", room.name,
+                           room.bufferedCalls.size());
+    room.bufferFullWarned = true;
+    return;
+  }
+  room.bufferedCalls.push_back(relay);
+}
+
+void RoomServer::OnStream(PeerState& peer, const StreamMsg& message, std::size_t size) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (size > config_.maxStreamBytes) return Refuse(peer, "stream packet too large");
+  std::vector<RawStreamEntry> entries;
+  try {
+    entries = SplitStreamBatch(message.entries);
+  } catch (const DecodeError& e) {
+    return Refuse(peer, std::string("malformed stream: ") + e.what());
+  }
+  for (const auto& entry : entries) {
+    const bool known = entry.viewId < kViewIdsPerActor || room.objects.count(entry.viewId) != 0;
+    if (!known) continue;  // destroyed while the stream was on its way
+    if (!ControlsObject(room, peer.actor, entry.viewId)) return Refuse(peer, "a stream for an object it does not own");
+    PendingStream pending{peer.actor, {}};
+    AppendStreamEntry(pending.entry, entry.viewId, entry.values);
+    room.pendingStreams.push_back(std::move(pending));
+  }
+  if (config_.streamFlushSeconds <= 0) FlushStreams();
+}
+
+// Each player gets one packet with every other player's entries since the last relay.
+void RoomServer::FlushStreams() {
+  lastStreamFlush_ = Now();
+  for (auto& room : rooms_) {
+    if (room->pendingStreams.empty()) continue;
+    for (auto& [actor, member] : room->members) {
+      if (member.peer->closing) continue;
+      std::string batch;
+      for (const auto& pending : room->pendingStreams) {
+        if (pending.sender == actor) continue;
+        if (batch.size() + pending.entry.size() > kMaxRelayBatchBytes) {
+          Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
+          batch.clear();
+        }
+        batch += pending.entry;
+      }
+      if (!batch.empty()) Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
+    }
+    room->pendingStreams.clear();
+  }
+}
+
+void RoomServer::OnLoadScene(PeerState& peer, const LoadSceneMsg& message) {
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  if (room.master != peer.actor) return Refuse(peer, "scenes are loaded by the master client only");
+  room.scene = message.scene;
+  // Scene views of the old scene are gone; their calls must not reach the new scene's views.
+  std::erase_if(room.bufferedCalls, [](const CallRelayMsg& call) { return call.viewId < kViewIdsPerActor; });
+  Broadcast(room, SceneLoadMsg{message.scene}, peer.actor);
+}
+
+void RoomServer::MarkLobbyDirty(const std::string& gameVersion) {
+  if (std::find(dirtyLobbies_.begin(), dirtyLobbies_.end(), gameVersion) == dirtyLobbies_.end())
+    dirtyLobbies_.push_back(gameVersion);
+}
+
+void RoomServer::SendRoomLists() {
+  if (dirtyLobbies_.empty() || Now() - lastRoomList_ < config_.roomListPeriodSeconds) return;
+  lastRoomList_ = Now();
+  for (const auto& version : dirtyLobbies_) {
+    RoomListMsg list;
+    for (const auto& room : rooms_) {
+      if (room->gameVersion != version || !room->visible || room->members.empty()) continue;
+      if (list.rooms.size() >= kMaxRoomsListed) break;
+      list.rooms.push_back({room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
+                            room->open, Listed(*room)});
+    }
+    std::string bytes;
+    for (auto& [enet, peer] : peers_) {
+      if (!peer->inLobby || peer->room != nullptr || peer->closing || peer->gameVersion != version) continue;
+      if (bytes.empty()) bytes = Encode(ServerMessage{list}, Now());
+      SendBytes(*peer, bytes, true);
+    }
+  }
+  dirtyLobbies_.clear();
+}
+
+}  // namespace net

@@ -1,0 +1,118 @@
+#pragma once
+// The room server core: one ENet host, serviced on one thread. It keeps the lobby and the rooms, relays
+// properties, objects, remote calls and streams between the players of a room, and applies the authority
+// rules and limits. It reads time only from the clock it is given.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "net/server/Room.h"
+#include "net/server/ServerConfig.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetPacket ENetPacket;
+
+namespace net {
+
+struct PeerState {
+  ENetPeer* enet = nullptr;
+  std::uint32_t id = 0;
+  bool welcomed = false;
+  bool closing = false;
+  std::string gameVersion;
+  std::string nickname;
+  bool inLobby = false;
+  Room* room = nullptr;
+  std::int32_t actor = 0;
+  double windowStart = 0;
+  int windowMessages = 0;
+};
+
+struct ServerStats {
+  std::uint64_t messagesIn = 0;
+  std::uint64_t messagesOut = 0;   // one per recipient
+  std::uint64_t bytesIn = 0;       // UDP payload, as ENet counts it
+  std::uint64_t bytesOut = 0;
+  std::uint64_t peersRefused = 0;  // disconnected for breaking a rule or a limit
+};
+
+class RoomServer {
+ public:
+  RoomServer(ServerConfig config, engine::Clock& clock);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Binds the UDP port; false (with a log line) when that fails.
+  bool Start();
+  // The bound port (the chosen one when the config asked for 0).
+  std::uint16_t Port() const { return port_; }
+  // One turn of the loop: waits up to `waitSeconds` for traffic, handles what came, relays what is due.
+  void Service(double waitSeconds);
+  // Services until `stop` becomes true.
+  void Run(const std::atomic<bool>& stop);
+
+  double Now() const { return clock_.Now(); }
+  std::size_t RoomCount() const { return rooms_.size(); }
+  std::size_t PeerCount() const { return peers_.size(); }
+  ServerStats Stats() const;
+  const ServerConfig& Config() const { return config_; }
+
+ private:
+  void OnConnect(ENetPeer* peer);
+  void OnDisconnect(ENetPeer* peer);
+  void OnReceive(PeerState& peer, const ENetPacket& packet, std::uint8_t channel);
+  void Handle(PeerState& peer, std::string_view bytes, std::uint8_t channel);
+
+  template <typename M>
+  void Send(PeerState& peer, const M& message, bool reliable = true);
+  template <typename M>
+  void Broadcast(Room& room, const M& message, std::int32_t except = 0);
+  void SendBytes(PeerState& peer, std::string_view bytes, bool reliable);
+  void Refuse(PeerState& peer, const std::string& reason);
+  void Fail(PeerState& peer, Operation operation, ErrorCode code, std::string message);
+
+  void OnHello(PeerState& peer, const HelloMsg& message);
+  void OnCreateRoom(PeerState& peer, const CreateRoomMsg& message);
+  void OnJoinRoom(PeerState& peer, const JoinRoomMsg& message);
+  void OnJoinRandom(PeerState& peer, const JoinRandomMsg& message);
+  void OnSetRoomProps(PeerState& peer, const SetRoomPropsMsg& message, std::size_t size);
+  void OnSetPlayerProps(PeerState& peer, const SetPlayerPropsMsg& message, std::size_t size);
+  void OnSetRoomFlags(PeerState& peer, const SetRoomFlagsMsg& message);
+  void OnSetMaster(PeerState& peer, const SetMasterMsg& message);
+  void OnInstantiate(PeerState& peer, const InstantiateMsg& message, std::size_t size);
+  void OnDestroy(PeerState& peer, const DestroyMsg& message);
+  void OnCall(PeerState& peer, const CallMsg& message, std::size_t size);
+  void OnStream(PeerState& peer, const StreamMsg& message, std::size_t size);
+  void OnLoadScene(PeerState& peer, const LoadSceneMsg& message);
+
+  Room* FindRoom(const std::string& gameVersion, const std::string& name);
+  void Enter(PeerState& peer, Room& room);
+  void LeaveRoom(PeerState& peer, bool inactive);
+  void DestroyObject(Room& room, std::int32_t viewId);
+  bool ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const;
+  void MarkLobbyDirty(const std::string& gameVersion);
+  void SendRoomLists();
+  void FlushStreams();
+  void ExpireEmptyRooms();
+
+  ServerConfig config_;
+  engine::Clock& clock_;
+  ENetHost* host_ = nullptr;
+  std::uint16_t port_ = 0;
+  std::uint32_t nextPeerId_ = 1;
+  std::uint64_t nextRoomNumber_ = 1;
+  std::unordered_map<ENetPeer*, std::unique_ptr<PeerState>> peers_;
+  std::vector<std::unique_ptr<Room>> rooms_;  // in creation order; random joins take the oldest match
+  std::vector<std::string> dirtyLobbies_;     // game versions whose room list changed
+  double lastRoomList_ = -1e9;
+  double lastStreamFlush_ = 0;
+  ServerStats stats_;
+};
+
+}  // namespace net

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace net {
+
+// Everything a room server can be told. The limits keep one misbehaving peer from hurting the others: a
+// peer that breaks one is told why and disconnected.
+struct ServerConfig {
+  std::string host = "0.0.0.0";
+  std::uint16_t port = 27500;           // 0 picks a free port (the embedded server does)
+  std::string region = "local";         // the name clients show as their region
+  int maxPeers = 4096;
+  int maxRooms = 1000;
+  int maxPlayersPerRoom = 16;
+  std::size_t maxPropertyBytes = 8 * 1024;   // one property update, encoded
+  std::size_t maxCallBytes = 4 * 1024;       // one remote call, encoded
+  std::size_t maxStreamBytes = 4 * 1024;     // one stream packet
+  std::size_t maxInstantiateBytes = 4 * 1024;
+  int maxMessagesPerSecond = 400;            // per peer, everything counted
+  std::size_t maxBufferedCalls = 60000;      // per room; a whole match's cuts and hits fit
+  std::size_t maxObjectsPerRoom = 2000;
+  double peerTimeoutSeconds = 10.0;
+  double streamFlushSeconds = 1.0 / 60.0;    // streams of a room are relayed together at this period
+  double roomListPeriodSeconds = 0.25;       // lobby room lists are sent at most this often
+};
+
+}  // namespace net

@@ -1,0 +1,219 @@
+#pragma once
+// The realtime room service as the game sees it: a connection to one room server, its lobby and rooms,
+// custom properties, networked objects with remote calls and state streams, a shared clock and scene sync.
+// Every call is made on the frame thread, and every callback arrives there between frames (while the
+// client is serviced), never in the middle of the game's own code.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/RoomValue.h"
+
+namespace net {
+
+// One enum for the client's whole life. We run a single server that is lobby and game server at once, so
+// the usual three-server road maps onto it like this:
+//   Disconnected        -- no connection.
+//   ConnectingToMaster  -- transport and version handshake under way ("connecting to the master server").
+//   ConnectedToMaster   -- handshake done, outside any room; the lobby side of the server.
+//   Joining             -- a create or join request is on its way ("connecting to the game server").
+//   Joined              -- inside a room ("on a game server").
+//   Leaving             -- a leave request is on its way; ends in ConnectedToMaster.
+//   Disconnecting       -- the connection is being closed; ends in Disconnected.
+// There is no name server: IsConnectedToNameServerOnly() is never true.
+enum class ClientState { Disconnected, ConnectingToMaster, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
+std::string_view ToString(ClientState state);
+
+struct ConnectSettings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 27500;
+  std::string gameVersion;                // only clients with equal versions meet; others are refused
+  std::string nickname;
+  double connectTimeoutSeconds = 5.0;     // how long the transport handshake may take
+  double peerTimeoutSeconds = 10.0;       // silence after which a connection counts as lost
+  int streamsPerSecond = 30;              // how often the local objects' state streams are gathered and sent
+};
+
+struct RoomOptions {
+  int maxPlayers = 8;                     // seats, 1..255
+  bool isVisible = true;                  // listed in the lobby and found by random joins
+  bool isOpen = true;                     // accepts joins
+  int emptyRoomTtlMs = 0;                 // how long an empty room is kept for a returning player
+  bool cleanupCacheOnLeave = true;        // a leaver's buffered calls and objects go with it
+  Properties customProperties;            // initial room properties
+  std::vector<std::string> lobbyProperties;  // the keys the lobby lists and random joins can filter on
+};
+
+// A room as the lobby lists it: only the lobby-listed properties are carried.
+struct RoomInfo {
+  std::string name;
+  int playerCount = 0;
+  int maxPlayers = 0;
+  bool isOpen = true;
+  Properties customProperties;
+};
+
+struct Player {
+  int actorNumber = 0;                    // unique in the room, ascending in join order, starts at 1
+  std::string nickname;
+  Properties customProperties;
+  bool isLocal = false;
+  bool isMaster = false;
+  // The per-player score, kept as the player property "score"; 0 when unset.
+  int Score() const;
+};
+
+// Who receives a remote call. "All" includes the sender, which runs the call at once; "ViaServer" makes the
+// sender's own copy come back from the server, in the order the server relays it. "Buffered" calls are kept
+// by the room and replayed, in order, to players who join later.
+enum class CallTarget { All, Others, AllBuffered, OthersBuffered, AllViaServer, AllBufferedViaServer };
+
+struct CallInfo {
+  int sender = 0;                         // actor number of the caller
+  int viewId = 0;
+  double sentServerTime = 0;              // the shared clock when the server first received the call
+};
+
+// Short codes of refused requests, given to the failure callbacks with a message.
+enum class ErrorCode : std::int16_t {
+  Ok = 0,
+  NoMatchFound = 1,
+  RoomNotFound = 2,
+  RoomFull = 3,
+  RoomClosed = 4,
+  NameTaken = 5,
+  ServerFull = 6,
+  NotAllowed = 7,
+  InvalidRequest = 8,
+};
+
+// The game's callbacks; override what you need. References passed in are valid for the call only.
+class RoomCallbacks {
+ public:
+  virtual ~RoomCallbacks() = default;
+  virtual void OnConnected() {}
+  virtual void OnConnectedToMaster() {}
+  virtual void OnDisconnected(std::string_view /*reason*/) {}
+  virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
+  virtual void OnJoinedRoom() {}
+  virtual void OnLeftRoom() {}
+  virtual void OnCreateRoomFailed(ErrorCode /*code*/, std::string_view /*message*/) {}
+  virtual void OnJoinRoomFailed(ErrorCode /*code*/, std::string_view /*message*/) {}
+  virtual void OnJoinRandomFailed(ErrorCode /*code*/, std::string_view /*message*/) {}
+  virtual void OnPlayerEntered(const Player& /*player*/) {}
+  virtual void OnPlayerLeft(const Player& /*player*/) {}
+  virtual void OnRoomPropertiesChanged(const Properties& /*changed*/) {}
+  virtual void OnPlayerPropertiesChanged(const Player& /*player*/, const Properties& /*changed*/) {}
+  virtual void OnMasterClientSwitched(const Player& /*newMaster*/) {}
+};
+
+// A networked object as the room knows it.
+struct ObjectInfo {
+  int viewId = 0;
+  int owner = 0;                          // actor number, or 0 for a room object (driven by the master)
+  int creator = 0;
+  std::string prefab;                     // resource name of the prefab builder
+  Vec3f position;
+  float rotation = 0;                     // degrees about z
+  std::vector<Value> spawnValues;
+};
+
+// One object's stream entry of a tick: the values its owner wrote, in order.
+struct StreamEntry {
+  int viewId = 0;
+  std::vector<Value> values;
+};
+
+// The engine side of networked objects: builds and removes the objects, runs remote calls, writes the local
+// objects' streams and reads the others'. One sink per client.
+class ObjectSink {
+ public:
+  virtual ~ObjectSink() = default;
+  virtual void OnObjectCreated(const ObjectInfo& /*object*/) {}
+  virtual void OnObjectDestroyed(int /*viewId*/) {}
+  virtual void OnCall(const CallInfo& /*info*/, std::string_view /*method*/, const std::vector<Value>& /*args*/) {}
+  // Each tick: append one entry per local object that streams.
+  virtual void WriteStreams(std::vector<StreamEntry>& /*out*/) {}
+  // `serverTime` is the shared clock when the server relayed the entry.
+  virtual void ReadStream(const StreamEntry& /*entry*/, int /*sender*/, double /*serverTime*/) {}
+  // The master loaded `scene`; the sink loads it too (when scene sync is on).
+  virtual void OnLoadScene(std::string_view /*scene*/) {}
+  // While true the client holds every incoming message back, in order (a scene is loading).
+  virtual bool IsDispatchPaused() const { return false; }
+};
+
+// View ids below this are scene views, fixed by the scene builder and identical on every client; ids from
+// it up are allocated by their creator in a block of its own (actor number times this value).
+inline constexpr int kViewIdsPerActor = 1000;
+
+class RoomService {
+ public:
+  virtual ~RoomService() = default;
+
+  // Connection. Connect starts the handshake (OnConnected, then OnConnectedToMaster) and returns false when
+  // a connection is already open or the address does not resolve.
+  virtual bool Connect(const ConnectSettings& settings) = 0;
+  virtual bool Reconnect() = 0;            // Connect again with the last settings
+  virtual void Disconnect() = 0;
+  virtual bool IsConnected() const = 0;    // a connection exists (any state but Disconnected)
+  virtual bool IsConnectedAndReady() const = 0;  // handshake done and no request pending
+  virtual ClientState State() const = 0;
+  virtual bool IsConnectedToNameServerOnly() const { return false; }
+  virtual int PingMs() const = 0;          // smoothed round trip in milliseconds
+  virtual std::string Region() const = 0;  // the server's configured region name
+  virtual bool JoinLobby() = 0;            // room lists start arriving (OnRoomListUpdate)
+  virtual bool InLobby() const = 0;
+  virtual const std::vector<RoomInfo>& RoomList() const = 0;
+  virtual void SetNickname(std::string_view nickname) = 0;
+  virtual const std::string& Nickname() const = 0;
+
+  // Rooms. Each request returns false, sending nothing, when the client is not in a state to make it.
+  virtual bool JoinRandomRoom(const Properties& expected, int maxPlayers = 0) = 0;
+  virtual bool CreateRoom(std::string_view name, const RoomOptions& options) = 0;  // empty name: server picks
+  virtual bool JoinRoom(std::string_view name) = 0;
+  virtual bool LeaveRoom(bool becomeInactive = false) = 0;
+  virtual bool InRoom() const = 0;
+  virtual const std::string& RoomName() const = 0;
+  virtual int MaxPlayers() const = 0;
+  virtual int PlayerCount() const = 0;
+  virtual std::vector<Player> Players() const = 0;      // ascending actor numbers
+  virtual const Player* PlayerByActor(int actorNumber) const = 0;
+  virtual const Player* LocalPlayer() const = 0;
+  virtual bool IsOpen() const = 0;
+  virtual bool IsVisible() const = 0;
+  virtual bool SetOpen(bool open) = 0;                  // master only
+  virtual bool SetVisible(bool visible) = 0;            // master only
+  virtual bool IsMasterClient() const = 0;
+  virtual int MasterActor() const = 0;
+  virtual bool SetMasterClient(int actorNumber) = 0;    // master only
+
+  // Properties: only the given keys change (null removes a key); the change is echoed to every client of
+  // the room, the writer included, through the properties-changed callbacks.
+  virtual const Properties& RoomProperties() const = 0;
+  virtual bool SetRoomProperties(const Properties& changes) = 0;  // after creation: master only
+  virtual bool SetPlayerProperties(int actorNumber, const Properties& changes) = 0;  // own, or master: any
+  virtual bool SetScore(int actorNumber, int score) = 0;
+
+  // Networked objects. CreateObject returns the new view id, or 0 when refused (a room object asked for by
+  // a client that is not the master). The object is built locally at once through the sink.
+  virtual int CreateObject(std::string_view prefab, Vec3f position, float rotation,
+                           std::vector<Value> spawnValues, bool roomOwned) = 0;
+  virtual bool DestroyObject(int viewId) = 0;           // owner, or master for room objects
+  virtual const ObjectInfo* FindObject(int viewId) const = 0;
+  virtual bool IsMine(int viewId) const = 0;            // owned here, or a room/scene object on the master
+  virtual bool SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) = 0;
+
+  // The shared clock in seconds, the same on every client of the server within the measured round trip.
+  virtual double ServerTime() const = 0;
+
+  // Scene sync: with it on, a scene the master loads through LoadScene is loaded by every client of the room
+  // and by those who join later.
+  virtual void SetAutomaticallySyncScene(bool on) = 0;
+  virtual bool LoadScene(std::string_view scene) = 0;   // master only; loads locally through the sink too
+
+  virtual void AddCallbacks(RoomCallbacks* callbacks) = 0;
+  virtual void RemoveCallbacks(RoomCallbacks* callbacks) = 0;
+};
+
+}  // namespace net

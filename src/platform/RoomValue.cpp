@@ -1,0 +1,30 @@
+#include "platform/RoomService.h"
+#include "platform/RoomValue.h"
+
+namespace net {
+
+std::string_view KindName(const Value& value) {
+  static constexpr std::string_view kNames[] = {"null",   "bool", "int",  "double",   "float", "string",
+                                                "vec2",   "vec3", "string[]", "int[]", "vec3[]"};
+  return kNames[value.index()];
+}
+
+int Player::Score() const {
+  const auto* score = Find<std::int32_t>(customProperties, "score");
+  return score ? *score : 0;
+}
+
+std::string_view ToString(ClientState state) {
+  switch (state) {
+    case ClientState::Disconnected: return "Disconnected";
+    case ClientState::ConnectingToMaster: return "ConnectingToMaster";
+    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
+    case ClientState::Joining: return "Joining";
+    case ClientState::Joined: return "Joined";
+    case ClientState::Leaving: return "Leaving";
+    case ClientState::Disconnecting: return "Disconnecting";
+  }
+  return "Unknown";
+}
+
+}  // namespace net
