@@ -21,6 +21,7 @@ void Component::SetEnabled(bool value) {
   enabled_ = value;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
   if (value && !enableCalled_) {
+    if (!started_) World::Current().NoteStartPending();
     enableCalled_ = true;
     OnEnable();
   } else if (!value && enableCalled_) {

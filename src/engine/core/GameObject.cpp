@@ -24,6 +24,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   added.gameObject_ = this;
   components_.push_back(std::move(component));
   if (activeInHierarchy() && !destroyed_) {
+    World::Current().NoteStartPending();
     added.awoken_ = true;
     added.Awake();
     if (added.enabled_ && !added.destroyed_ && activeInHierarchy() && !added.enableCalled_) {
@@ -40,10 +41,12 @@ void GameObject::ActivateComponents() {
     Component& c = *components_[i];
     if (c.destroyed_) continue;
     if (!c.awoken_) {
+      World::Current().NoteStartPending();
       c.awoken_ = true;
       c.Awake();
     }
     if (c.enabled_ && !c.enableCalled_ && activeInHierarchy()) {
+      if (!c.started_) World::Current().NoteStartPending();
       c.enableCalled_ = true;
       c.OnEnable();
     }

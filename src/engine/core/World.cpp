@@ -69,6 +69,8 @@ void World::ForEachRunning(Hook hook) {
 }
 
 void World::RunStarts() {
+  if (!startsPending_) return;
+  startsPending_ = false;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     GameObject* object = order_[i];
     if (object->destroyed_ || !object->activeInHierarchy()) continue;

@@ -37,6 +37,9 @@ class World {
   // Destroys every object of the scenes (not the ones kept across loads), immediately, with their hooks.
   void DestroySceneObjects();
 
+  // Tells the next start point that some component may be waiting for its Start.
+  void NoteStartPending() { startsPending_ = true; }
+
   int activeSceneHandle = 1;
 
   static World& Current();
@@ -52,6 +55,7 @@ class World {
   std::vector<GameObject*> order_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
+  bool startsPending_ = false;
 };
 
 }  // namespace engine
