@@ -37,6 +37,10 @@ class LocalServer {
       response.set_header("X-Seen-Token", request.get_header_value("X-Token"));
       response.set_content(request.body, request.get_header_value("Content-Type").c_str());
     });
+    server_.Get("/garbled", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content("this was never gzip", "application/octet-stream");
+    });
     server_.Get("/empty", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
@@ -153,6 +157,13 @@ TEST_F(WebClientTest, ErrorStatusIsAProtocolErrorWithItsStatusLine) {
   EXPECT_EQ(response.statusCode, 404);
   EXPECT_EQ(response.error, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(response.body, R"({"error":{"code":404}})");
+}
+
+TEST_F(WebClientTest, AnswerThatCannotBeDecodedIsADataProcessingError) {
+  WebResponse response = client.SendBlocking(WebRequest::Get(server.Url("/garbled")));
+  EXPECT_EQ(response.result, WebResult::DataProcessingError);
+  EXPECT_EQ(response.statusCode, 200);
+  EXPECT_FALSE(response.error.empty());
 }
 
 TEST_F(WebClientTest, EmptyBodyIsStillASuccess) {
