@@ -64,6 +64,17 @@ Writer StartWriter(const std::filesystem::path& dataDir, const std::vector<std::
   return writer;
 }
 
+// What the writer prints, up to and including the first line break (blocks until then or its end).
+std::string ReadFirstLine(Writer& writer) {
+  std::string text;
+  char c;
+  while (read(writer.output, &c, 1) == 1) {
+    text.push_back(c);
+    if (c == '\n') break;
+  }
+  return text;
+}
+
 // Everything the writer printed until its end, then its wait status.
 std::string Finish(Writer& writer, int* status) {
   std::string text;
@@ -97,16 +108,18 @@ TEST(StoreAcrossProcesses, WriterKilledAtRandomMomentsLeavesAWholeSave) {
   constexpr int Rounds = 30;
   testing_support::TempDir dataDir;
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> delayMicros(0, 40000);
+  std::uniform_int_distribution<int> delayMicros(0, 20000);
   long previous = 0;
 
   for (int round = 0; round < Rounds; ++round) {
     const long first = previous + 1;
     Writer writer = StartWriter(dataDir.Path(), {"loop", std::to_string(Keys), std::to_string(first)});
+    // The kill lands while the loop runs, not while the program starts.
+    std::string printed = ReadFirstLine(writer);
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     kill(writer.pid, SIGKILL);
     int status = 0;
-    std::string printed = Finish(writer, &status);
+    printed += Finish(writer, &status);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
     // The last generation whose Save had returned before the kill; before the first, the last round's.
     long confirmed = previous;
@@ -119,10 +132,6 @@ TEST(StoreAcrossProcesses, WriterKilledAtRandomMomentsLeavesAWholeSave) {
     engine::KeyValueStore store(dataDir.Path() / "prefs.db");
     ASSERT_TRUE(store.MovedAside().empty()) << "round " << round;
     auto entries = store.ReadAll();
-    if (entries.empty()) {
-      EXPECT_EQ(confirmed, 0) << "round " << round << ": a returned Save was lost";
-      continue;
-    }
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(Keys)) << "round " << round;
     const std::string& value = std::get<std::string>(entries.front().second);
     for (const auto& [key, stored] : entries) {
@@ -133,7 +142,6 @@ TEST(StoreAcrossProcesses, WriterKilledAtRandomMomentsLeavesAWholeSave) {
     EXPECT_LE(generation, std::max(confirmed, first - 1) + 1) << "round " << round << ": a value never written";
     previous = generation;
   }
-  EXPECT_GT(previous, 0) << "no writer got to its first save";
 }
 
 }  // namespace
