@@ -1,0 +1,274 @@
+// The authored maps. Each map is a terrain shape (a function of the world point) and its objects, placed on
+// the terrain's surface where they stand on it. Run tools/maps/build to write assets/maps/.
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Tmj.h"
+
+namespace mapgen {
+namespace {
+
+constexpr int PixelsPerUnit = 32;
+
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
+  float dx = (x - cx) / rx, dy = (y - cy) / ry;
+  return dx * dx + dy * dy < 1;
+}
+
+bool InBox(float x, float y, float left, float bottom, float right, float top) {
+  return x >= left && x < right && y >= bottom && y < top;
+}
+
+// A floating island: a flat-topped lens, rougher underneath.
+bool InIsland(float x, float y, float cx, float top, float halfWidth, float depth) {
+  float u = (x - cx) / halfWidth;
+  if (u <= -1 || u >= 1) return false;
+  float bottom = top - depth * std::sqrt(1 - u * u) * (0.8f + 0.2f * ValueNoise(x * 1.3f, 0, 17));
+  return y < top - 0.15f * u * u && y > bottom;
+}
+
+struct MapSpec {
+  std::string name;
+  int width, height;
+  std::uint32_t seed;
+  Shape shape;
+};
+
+class Builder {
+ public:
+  explicit Builder(const MapSpec& spec) : spec_(spec), tmj_(spec.width, spec.height, PixelsPerUnit) {
+    tmj_.ImageLayer("Background", "Background", spec.name + "_background.png", {{"parallax", 0.5}});
+    tmj_.ImageLayer("Terrain", "Terrain", spec.name + "_terrain.png");
+  }
+  Tmj& tmj() { return tmj_; }
+
+  // The top of the highest solid ground at x.
+  float Surface(float x) const {
+    for (float y = spec_.height; y > 0; y -= 1.0f / PixelsPerUnit) {
+      if (spec_.shape(x, y)) return y;
+    }
+    return 0;
+  }
+  void OnGround(const std::string& type, const std::string& name, float x, float lift,
+                std::vector<Property> properties = {}) {
+    tmj_.Point(type, name, x, Surface(x) + lift, std::move(properties));
+  }
+  void PlayerSpawns(const std::vector<float>& xs) {
+    for (std::size_t i = 0; i < xs.size(); ++i) OnGround("PlayerSpawn", "Spawn" + std::to_string(i), xs[i], 1.2f);
+  }
+  void Portal(const std::string& name, float x, const std::string& exits) {
+    std::vector<Property> properties = {{"exitPointX", 0.0}, {"exitPointY", 0.5}};
+    if (!exits.empty()) properties.insert(properties.begin(), {"exits", exits});
+    tmj_.Rect("Portal", name, x, Surface(x) + 1.3f, 1.4f, 2.4f, properties);
+  }
+  void Bounds() {
+    tmj_.Rect("Bounds", "Bounds", spec_.width / 2.0f, spec_.height / 2.0f, static_cast<float>(spec_.width),
+              static_cast<float>(spec_.height));
+  }
+
+  void Write(const std::string& folder) {
+    const int w = spec_.width * PixelsPerUnit, h = spec_.height * PixelsPerUnit;
+    Image terrain = PaintTerrain(spec_.shape, w, h, PixelsPerUnit, spec_.seed);
+    Image background = PaintBackground(w, h, spec_.seed + 100);
+    SavePng(terrain, folder + "/" + spec_.name + "_terrain.png");
+    SavePng(background, folder + "/" + spec_.name + "_background.png");
+    SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + spec_.name + "_icon.png");
+    tmj_.Save(folder + "/" + spec_.name + ".tmj");
+    std::printf("maps: %s (%d x %d m)\n", spec_.name.c_str(), spec_.width, spec_.height);
+  }
+
+ private:
+  const MapSpec& spec_;
+  Tmj tmj_;
+};
+
+void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps) {
+  tmj.MapProperty("MapType", "BattleRoyale");
+  tmj.MapProperty("gameLength", 90);
+  tmj.MapProperty("showTimeLeft", false);
+  tmj.MapProperty("powerUpCrateSpawnAmount", crates);
+  tmj.MapProperty("deadZone", true);
+  tmj.MapProperty("deadZoneTickRateSeconds", 1.0);
+  tmj.MapProperty("deadZoneDamageFromMaxHealth", 0.1);
+  tmj.MapProperty("deadZoneShrinkSteps", steps);
+  tmj.MapProperty("deadZoneVFX", "AcidBurn");
+  tmj.MapProperty("spawnableWeapons", "Shotgun,Rifle,SniperRifle");
+  tmj.MapProperty("spawnablePowerUps", "PowerUp,Health,Shield,Ammo");
+}
+
+void Meadow(const std::string& folder) {
+  MapSpec spec{"Meadow", 120, 56, 11, [](float x, float y) {
+                 float surface = 22 + 4 * std::sin(x * 0.09f) + 2.5f * std::sin(x * 0.23f + 1) + 1.2f * std::sin(x * 0.51f + 2);
+                 if (y < surface) {
+                   if (InEllipse(x, y, 30, 12, 6, 3)) return false;
+                   if (InEllipse(x, y, 70, 11, 8, 3.5f)) return false;
+                   if (InEllipse(x, y, 96, 15, 4.5f, 4)) return false;
+                   return true;
+                 }
+                 return InIsland(x, y, 40, 38, 7, 2.5f) || InIsland(x, y, 85, 40, 8, 2.8f) || InIsland(x, y, 61, 46, 5, 2);
+               }};
+  Builder b(spec);
+  Tmj& t = b.tmj();
+  BattleRoyaleProperties(t, 4,
+                         R"([{"pauseBeforeStart":30,"deadZoneShrinkingSpeedPerSecond":2,"deadZoneRadius":70},)"
+                         R"({"pauseBeforeStart":20,"deadZoneShrinkingSpeedPerSecond":1.5,"deadZoneRadius":36},)"
+                         R"({"pauseBeforeStart":15,"deadZoneShrinkingSpeedPerSecond":1,"deadZoneRadius":12}])");
+  t.ObjectLayer("Spawns");
+  b.PlayerSpawns({8, 22, 38, 50, 66, 84, 98, 112});
+  t.ObjectLayer("Items");
+  for (float x : {15.0f, 30.0f, 45.0f, 60.0f, 75.0f, 90.0f, 105.0f}) b.OnGround("CrateSpawn", "", x, 0.5f);
+  b.OnGround("PowerUpSpawn", "", 27, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 56, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 88, 0.6f);
+  b.OnGround("PowerUpSpawn", "IslandShield", 61, 0.6f, {{"onlySpawnThisHere", "Shield"}});
+  b.OnGround("WeaponSpawn", "", 18, 0.6f);
+  b.OnGround("WeaponSpawn", "", 72, 0.6f);
+  b.OnGround("WeaponSpawn", "IslandSniper", 40, 0.6f, {{"onlySpawnThisHere", "SniperRifle"}});
+  t.ObjectLayer("Portals");
+  b.Portal("PortalWest", 3, "PortalEast");
+  b.Portal("PortalEast", 117, "PortalWest,CaveExit");
+  t.Rect("Portal", "CaveExit", 70, 9.3f, 1.4f, 2.4f, {{"exitPointX", 0.0}, {"exitPointY", 0.5}});
+  t.ObjectLayer("Zone");
+  b.Bounds();
+  t.Rect("AcidCircle", "AcidCircle", 60, 26, 140, 140);
+  b.Write(folder);
+}
+
+void Canyon(const std::string& folder) {
+  MapSpec spec{"Canyon", 110, 70, 23, [](float x, float y) {
+                 float surface;
+                 if (x < 36) surface = 42 + 2 * std::sin(x * 0.3f);
+                 else if (x < 48) surface = 42 + 2 * std::sin(10.8f) - (x - 36) / 12 * (32 + 2 * std::sin(10.8f));
+                 else if (x < 62) surface = 10 + 1.5f * std::sin(x * 0.7f);
+                 else if (x < 74) surface = 10 + 1.5f * std::sin(62 * 0.7f) + (x - 62) / 12 * (36 - 1.5f * std::sin(62 * 0.7f));
+                 else surface = 46 + 2 * std::sin(x * 0.25f);
+                 if (y < surface) {
+                   if (InEllipse(x, y, 18, 30, 8, 3)) return false;
+                   if (InEllipse(x, y, 92, 34, 8, 3)) return false;
+                   return true;
+                 }
+                 if (std::fabs(x - 55) < 2.5f && y < 26) return true;
+                 return InBox(x, y, 40, 26, 46, 27.5f) || InBox(x, y, 64, 30, 70, 31.5f) ||
+                        InIsland(x, y, 44, 57.5f, 6, 1.8f) || InIsland(x, y, 66, 57.5f, 6, 1.8f);
+               }};
+  Builder b(spec);
+  Tmj& t = b.tmj();
+  BattleRoyaleProperties(t, 4,
+                         R"([{"pauseBeforeStart":25,"deadZoneShrinkingSpeedPerSecond":2.5,"deadZoneRadius":60},)"
+                         R"({"pauseBeforeStart":20,"deadZoneShrinkingSpeedPerSecond":1.5,"deadZoneRadius":24},)"
+                         R"({"pauseBeforeStart":15,"deadZoneShrinkingSpeedPerSecond":1,"deadZoneRadius":8}])");
+  t.ObjectLayer("Spawns");
+  b.PlayerSpawns({6, 16, 28, 42, 55, 84, 96, 104});
+  t.ObjectLayer("Items");
+  for (float x : {10.0f, 24.0f, 52.0f, 66.0f, 88.0f, 100.0f}) b.OnGround("CrateSpawn", "", x, 0.5f);
+  b.OnGround("PowerUpSpawn", "", 20, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 58, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 90, 0.6f);
+  b.OnGround("WeaponSpawn", "", 12, 0.6f);
+  b.OnGround("WeaponSpawn", "", 50, 0.6f);
+  b.OnGround("WeaponSpawn", "", 98, 0.6f);
+  t.ObjectLayer("Portals");
+  b.Portal("CanyonLeft", 3, "CanyonRight");
+  b.Portal("CanyonRight", 107, "CanyonLeft");
+  t.ObjectLayer("Zone");
+  b.Bounds();
+  t.Rect("AcidCircle", "AcidCircle", 55, 35, 140, 140);
+  b.Write(folder);
+}
+
+void Arena(const std::string& folder) {
+  MapSpec spec{"Arena", 80, 40, 37, [](float x, float y) {
+                 float surface = 5 + 0.011f * (x - 40) * (x - 40) + 0.6f * std::sin(x * 0.5f);
+                 if (y < surface) return true;
+                 return InBox(x, y, 14, 19, 26, 20.2f) || InBox(x, y, 54, 19, 66, 20.2f) || InIsland(x, y, 40, 28.2f, 7, 1.6f);
+               }};
+  Builder b(spec);
+  Tmj& t = b.tmj();
+  t.MapProperty("MapType", "Default");
+  t.MapProperty("gameLength", 180);
+  t.MapProperty("showTimeLeft", true);
+  t.MapProperty("powerUpCrateSpawnAmount", 2);
+  t.MapProperty("deadZone", false);
+  t.MapProperty("spawnableWeapons", "Shotgun,Rifle,SniperRifle");
+  t.MapProperty("spawnablePowerUps", "PowerUp,Health,Shield,Ammo");
+  t.ObjectLayer("Spawns");
+  b.PlayerSpawns({6, 14, 24, 34, 46, 56, 66, 74});
+  t.ObjectLayer("Items");
+  for (float x : {20.0f, 40.0f, 60.0f}) b.OnGround("CrateSpawn", "", x, 0.5f);
+  b.OnGround("PowerUpSpawn", "", 30, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 50, 0.6f);
+  b.OnGround("WeaponSpawn", "", 10, 0.6f);
+  b.OnGround("WeaponSpawn", "", 40, 0.6f);
+  b.OnGround("WeaponSpawn", "", 70, 0.6f);
+  t.ObjectLayer("Portals");
+  b.Portal("ArenaLeft", 2.5f, "ArenaRight");
+  b.Portal("ArenaRight", 77.5f, "ArenaLeft");
+  t.ObjectLayer("Zone");
+  b.Bounds();
+  b.Write(folder);
+}
+
+void Tutorial(const std::string& folder) {
+  MapSpec spec{"Tutorial", 90, 24, 5, [](float x, float y) {
+                 if (x < 1.5f || x > 88.5f) return true;
+                 float surface = 6 + 0.4f * std::sin(x * 0.4f);
+                 float u = (x - 68) / 4;
+                 if (u > -1 && u < 1) surface += 5 * (1 - u * u);
+                 return y < surface;
+               }};
+  Builder b(spec);
+  Tmj& t = b.tmj();
+  t.MapProperty("MapType", "Tutorial");
+  t.MapProperty("gameLength", 0);
+  t.MapProperty("showTimeLeft", false);
+  t.MapProperty("powerUpCrateSpawnAmount", 0);
+  t.MapProperty("deadZone", false);
+  t.MapProperty("spawnableWeapons", "Rifle");
+  t.MapProperty("spawnablePowerUps", "PowerUp,Health");
+  t.ObjectLayer("Spawns");
+  // The human takes point 0 and the tutorial's bot point 1 (at the far end, out of the way).
+  b.PlayerSpawns({3, 84, 4, 5, 6, 7, 8, 9});
+  t.ObjectLayer("Items");
+  b.OnGround("PowerUpSpawn", "FirstPowerUp", 6, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 10, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 14, 0.6f);
+  t.ObjectLayer("Tutorial");
+  t.Rect("TutorialWall", "rockwall1", 18, b.Surface(18) + 3.2f, 1.5f, 7);
+  t.Rect("TutorialWall", "rockwall2", 40, b.Surface(40) + 3.2f, 1.5f, 7);
+  b.OnGround("TutorialMarker", "shootEnemiesTreshold", 24, 1);
+  b.OnGround("TutorialMarker", "moreEnemiesTreshold", 46, 1);
+  t.Rect("TutorialArrow", "hintArrow1", 6, b.Surface(6) + 2.6f, 1, 1, {}, -90);
+  t.Rect("TutorialArrow", "hintArrow2", 12, b.Surface(12) + 2.6f, 1, 1, {}, -90);
+  t.Rect("TutorialArrow", "hintArrow3", 21, b.Surface(21) + 2.6f, 1, 1, {}, 0);
+  t.Rect("TutorialArrow", "hintArrow4", 43, b.Surface(43) + 2.6f, 1, 1, {}, 0);
+  // Two dummies before the second wall, three behind it: the first shooting lesson ends at three left.
+  for (float x : {30.0f, 34.0f, 52.0f, 56.0f, 60.0f}) b.OnGround("TutorialEnemySpawn", "", x, 1);
+  t.ObjectLayer("Zone");
+  b.Bounds();
+  b.Write(folder);
+}
+
+}  // namespace
+}  // namespace mapgen
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bb-mapgen <assets/maps folder>\n");
+    return 2;
+  }
+  try {
+    std::string folder = argv[1];
+    mapgen::Tutorial(folder);
+    mapgen::Meadow(folder);
+    mapgen::Canyon(folder);
+    mapgen::Arena(folder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bb-mapgen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
