@@ -115,7 +115,8 @@ void KeyValueStore::Open() {
   Execute("PRAGMA synchronous=FULL");
   Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
   get_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
-  set_ = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  set_ = Prepare(
+      "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
   deleteAll_ = Prepare("DELETE FROM prefs");
   readAll_ = Prepare("SELECT key, value FROM prefs ORDER BY key");

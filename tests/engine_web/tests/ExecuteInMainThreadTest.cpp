@@ -85,13 +85,15 @@ TEST_F(ExecuteInMainThreadTest, ActionQueuedDuringAPassWaitsForTheNextOne) {
 
 TEST_F(ExecuteInMainThreadTest, SendFromAWorkerReturnsTheValueOrRethrows) {
   std::future<std::string> value = std::async(std::launch::async, [] {
-    return ExecuteInMainThread::Send([] { return std::string(ExecuteInMainThread::IsMainThread() ? "frame" : "worker"); });
+    return ExecuteInMainThread::Send(
+        [] { return std::string(ExecuteInMainThread::IsMainThread() ? "frame" : "worker"); });
   });
   std::future<void> failure = std::async(std::launch::async, [] {
     ExecuteInMainThread::Send([]() -> int { throw std::runtime_error("no such hero"); });
   });
   int sideEffect = 0;
-  std::future<void> nothing = std::async(std::launch::async, [&] { ExecuteInMainThread::Send([&] { sideEffect = 7; }); });
+  std::future<void> nothing =
+      std::async(std::launch::async, [&] { ExecuteInMainThread::Send([&] { sideEffect = 7; }); });
 
   auto ready = [](auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
   ASSERT_TRUE(StepUntil([&] { return ready(value) && ready(failure) && ready(nothing); }));

@@ -189,12 +189,16 @@ TEST_F(WebClientTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(fromSettings.statusCode, 0);
 }
 
-TEST_F(WebClientTest, ClosedPortIsAConnectionError) {
-  WebResponse response =
-      SendAndStep(client, WebRequest::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"));
-  EXPECT_EQ(response.result, WebResult::ConnectionError);
-  EXPECT_EQ(response.statusCode, 0);
-  EXPECT_FALSE(response.error.empty());
+TEST_F(WebClientTest, RefusedOrUnsupportedTargetsAreConnectionErrors) {
+  // A closed port, and a scheme the web facility must never open (it would read local files).
+  const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  for (const std::string& url : {closed, std::string("file:///etc/hostname")}) {
+    WebResponse response = SendAndStep(client, WebRequest::Get(url));
+    EXPECT_EQ(response.result, WebResult::ConnectionError) << url;
+    EXPECT_EQ(response.statusCode, 0) << url;
+    EXPECT_TRUE(response.body.empty()) << url;
+    EXPECT_FALSE(response.error.empty()) << url;
+  }
 }
 
 TEST_F(WebClientTest, ManyRequestsAtOnceAllComplete) {
@@ -251,7 +255,8 @@ TEST(RedactUrl, HidesSecretQueryValuesOnly) {
                 "https://sheets.example/v4/spreadsheets/1AbC?key=***"},
            Case{"https://c.example/mp/collect?measurement_id=G-12&api_secret=s3cr3t",
                 "https://c.example/mp/collect?measurement_id=G-12&api_secret=***"},
-           Case{"http://h/x?ranges=A1&KEY=abc&token=t&ranges=B2#top", "http://h/x?ranges=A1&KEY=***&token=***&ranges=B2#top"},
+           Case{"http://h/x?ranges=A1&KEY=abc&token=t&ranges=B2#top",
+                "http://h/x?ranges=A1&KEY=***&token=***&ranges=B2#top"},
            Case{"http://h/x?k%65y=abc", "http://h/x?k%65y=***"},
            Case{"http://h/x?monkey=1&keys=2&key", "http://h/x?monkey=1&keys=2&key"},
            Case{"http://h/key=abc", "http://h/key=abc"},
