@@ -163,6 +163,17 @@ struct Scalar<std::optional<std::string>> {
   }
 };
 
+// A plain string, for dictionary keys and texts that are never absent: absent reads as empty.
+template <>
+struct Scalar<std::string> {
+  static ElementType Type() { return {ValueType::String}; }
+  static Value ToValue(const std::string& v) { return v; }
+  static std::string FromValue(const Value& v) {
+    if (auto* text = std::get_if<std::string>(&v)) return *text;
+    return {};
+  }
+};
+
 template <Enumeration E>
 struct Scalar<E> {
   static ElementType Type() { return {ValueType::Enum, &EnumTraits<E>::Describe()}; }
