@@ -1,0 +1,54 @@
+#include "engine/ui/UiScrollRectExtensions.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+Vec2 LocalOf(const Transform& node) {
+  if (auto* rect = node.gameObject().GetComponent<RectTransform>()) return rect->localPosition();
+  return node.localPosition.xy();
+}
+
+}  // namespace
+
+Vec2 UiScrollRectExtensions::LocalPositionWithinAncestor(const Transform& ancestor, const Transform& target) {
+  Vec2 sum;
+  for (const Transform* node = &target; node && node != &ancestor; node = node->parent()) sum += LocalOf(*node);
+  return sum;
+}
+
+void UiScrollRectExtensions::EnsureScrollVisibleHorizontal(ScrollRect& scrollRect, RectTransform& target,
+                                                           float margin) {
+  UiSystem::RefreshAll();
+  RectTransform* content = scrollRect.content.get();
+  RectTransform* viewport = scrollRect.viewRect();
+  if (!content || !viewport) return;
+  float x = LocalPositionWithinAncestor(content->transform(), target.transform()).x;
+  float w = target.size().x;
+  Vec2 p = content->anchoredPosition;
+  float v = viewport->size().x;
+  float c = std::min(p.x, -w / 2 - x - margin);
+  if (w / 2 - x > c + v) c = w / 2 - x - v;
+  content->anchoredPosition = {c, p.y};
+}
+
+void UiScrollRectExtensions::EnsureScrollVisibleVertical(ScrollRect& scrollRect, RectTransform& target, float margin) {
+  UiSystem::RefreshAll();
+  RectTransform* content = scrollRect.content.get();
+  RectTransform* viewport = scrollRect.viewRect();
+  if (!content || !viewport) return;
+  float y = LocalPositionWithinAncestor(content->transform(), target.transform()).y;
+  float h = target.size().y;
+  Vec2 p = content->anchoredPosition;
+  float v = viewport->size().y;
+  float c = std::min(p.y, -h / 2 - y - margin);
+  if (h / 2 - y > c + v) c = h / 2 - y - v;
+  content->anchoredPosition = {p.x, c};
+}
+
+}  // namespace engine
