@@ -53,7 +53,7 @@ RoomServer::RoomServer(ServerConfig config, engine::Clock& clock) : config_(std:
 
 RoomServer::~RoomServer() {
   if (host_ != nullptr) {
-    for (auto& [enet, peer] : peers_) enet_peer_reset(enet);
+    for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, 0);
     enet_host_destroy(host_);
   }
 }
