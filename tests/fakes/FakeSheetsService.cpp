@@ -168,7 +168,7 @@ void FakeSheetsService::Handle(const httplib::Request& request, httplib::Respons
   if (request.get_header_value("Accept") != "application/json") {
     return error(400, "The request must accept application/json answers.", "INVALID_ARGUMENT");
   }
-  if (request.get_param_value_count("key") == 0) {
+  if (request.get_param_value_count("key") == 0 || request.get_param_value("key").empty()) {
     return error(403, "The request is missing a valid API key.", "PERMISSION_DENIED");
   }
   if (request.get_param_value_count("key") != 1 || request.get_param_value("key") != apiKey) {
