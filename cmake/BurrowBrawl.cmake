@@ -1,6 +1,6 @@
 # Helpers that keep every folder's CMakeLists.txt short and alike.
 
-set(BB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+set(BB_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
 function(bb_apply_options target)
   target_compile_options(${target} PRIVATE ${BB_WARNINGS})
