@@ -56,6 +56,9 @@ void CheckHeroes(const ProtoData& data, ProtoDataReport& report) {
       continue;
     }
     if (!row->Name || row->Name->empty()) report.warnings.push_back(fmt::format("HeroStatDatas {} has no Name", name));
+    report.summary.push_back(fmt::format("  {} \"{}\": {} x {} damage, {} hit points, clip {}, {} shots/s", name,
+                                         row->Name.value_or(""), row->Projectiles, row->AttackAtLevel1, row->HpAtLevel1,
+                                         row->ClipSize, row->RateOfFire));
     if (row->Projectiles < 1) report.errors.push_back(fmt::format("HeroStatDatas {} fires {} projectiles", name, row->Projectiles));
     if (row->ClipSize < 1) report.errors.push_back(fmt::format("HeroStatDatas {} has a clip of {}", name, row->ClipSize));
     if (row->RateOfFire <= 0) report.errors.push_back(fmt::format("HeroStatDatas {} has RateOfFire {}", name, row->RateOfFire));
@@ -139,6 +142,19 @@ void CheckBots(const ProtoData& data, std::int32_t highestLevel, ProtoDataReport
   }
 }
 
+// "HeroStatDatas has no row ..." -> "HeroStatDatas (sheet HeroStats) has no row ...", so a designer knows
+// where to look whichever way the data came.
+void NameSheets(std::vector<std::string>& messages) {
+  for (auto& message : messages) {
+    for (const auto& property : Reflect<ProtoData>::Type().properties) {
+      if (!property.sheet || message.rfind(property.name, 0) != 0) continue;
+      if (message.size() > property.name.size() && message[property.name.size()] != ' ') continue;
+      message.insert(property.name.size(), " (sheet " + property.sheet->SheetName + ")");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 ProtoDataReport ProtoDataValidator::Validate(const ProtoData& data) {
@@ -149,6 +165,8 @@ ProtoDataReport ProtoDataValidator::Validate(const ProtoData& data) {
   CheckRewards(data, report);
   CheckTrophyRoad(data, report);
   CheckBots(data, highestLevel, report);
+  NameSheets(report.errors);
+  NameSheets(report.warnings);
   return report;
 }
 
