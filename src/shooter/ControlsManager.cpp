@@ -1,0 +1,223 @@
+#include "shooter/ControlsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiFactory.h"
+
+namespace shooter {
+namespace {
+
+float MoveTowards(float current, float target, float maxStep) {
+  if (std::fabs(target - current) <= maxStep) return target;
+  return current + (target > current ? maxStep : -maxStep);
+}
+
+// The longer of two inputs on one axis, so a key does not cancel a stick held the other way.
+float Stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+
+engine::GameObject& Anchored(engine::GameObject& object, engine::Vec2 anchor) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  return object;
+}
+
+engine::Joystick& MakeStick(const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position) {
+  engine::GameObject& base =
+      Anchored(engine::UiFactory::Image(name, parent, position, {300, 300}, engine::Color{1, 1, 1, 0.35f}), anchor);
+  engine::GameObject& knob = engine::UiFactory::Image("Handle", base, {}, {130, 130}, engine::Color{1, 1, 1, 0.8f});
+  knob.GetComponent<engine::Image>()->raycastTarget = false;
+  auto& stick = base.AddComponent<engine::Joystick>();
+  stick.handle = knob.GetComponent<engine::RectTransform>();
+  stick.radius = 120;
+  return stick;
+}
+
+}  // namespace
+
+void ControlsManager::BuildLayout(engine::GameObject& canvas) {
+  engine::GameObject& root = engine::UiFactory::Node("Controls", canvas);
+  root.GetComponent<engine::RectTransform>()->StretchToParent();
+  layoutRoot = root;
+  moveJoystick = MakeStick("MoveStick", root, {0, 0}, {260, 240});
+  aimJoystick = MakeStick("AimStick", root, {1, 0}, {-300, 240});
+  auto button = [&](const char* name, engine::Vec2 position, const char* label, engine::Color color) {
+    engine::GameObject& object =
+        Anchored(engine::UiFactory::Button(name, root, position, {150, 150}, label, color), {1, 0});
+    return engine::Ref<engine::Selectable>(object.GetComponent<engine::Selectable>());
+  };
+  jumpButton = button("JumpButton", {-560, 150}, "JUMP", engine::Color::FromBytes(80, 170, 90, 200));
+  grenadeButton = button("GrenadeButton", {-560, 330}, "NADE", engine::Color::FromBytes(220, 140, 40, 200));
+  meleeButton = button("MeleeButton", {-300, 470}, "HIT", engine::Color::FromBytes(200, 70, 70, 200));
+  engine::GameObject& progress =
+      engine::UiFactory::Image("GrenadeProgress", grenadeButton->gameObject(), {}, {150, 150}, engine::Color{0, 0, 0, 0.55f});
+  auto* image = progress.GetComponent<engine::Image>();
+  image->raycastTarget = false;
+  image->type = engine::Image::Type::Filled;
+  image->fillMethod = engine::Image::FillMethod::Radial360;
+  grenadeProgressImage = image;
+  progress.SetActive(false);
+  root.SetActive(mobileLayout_);
+}
+
+void ControlsManager::SetMobileLayout(bool on) {
+  mobileLayout_ = on;
+  if (auto* root = layoutRoot.get()) root->SetActive(on && isActiveAndEnabled());
+}
+
+void ControlsManager::ShowGrenadeButton(bool visible) {
+  if (auto* button = grenadeButton.get()) button->gameObject().SetActive(visible);
+}
+
+void ControlsManager::SetGrenadeProgress(bool visible, float fill) {
+  if (auto* image = grenadeProgressImage.get()) {
+    image->gameObject().SetActive(visible);
+    image->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+  }
+}
+
+void ControlsManager::UnlockAim() {
+  aimLocked_ = false;
+  // The tap that asked for auto-aim is over once its shot has gone and the aim is free again.
+  if (!aimHeld_) autoAim_ = false;
+}
+
+void ControlsManager::AimPressed(engine::Vec2 value) {
+  aimHeld_ = true;
+  aimDragged_ = false;
+  aimHeldSeconds_ = 0;
+  aimPressValue_ = value;
+}
+
+void ControlsManager::AimMoved(engine::Vec2 value) {
+  if (!aimHeld_) return;
+  if ((value - aimPressValue_).Length() > dragThreshold ||
+      (aimHeldSeconds_ > tapSeconds && value.Length() > dragThreshold))
+    aimDragged_ = true;
+  if (aimDragged_ && value.Length() > 0) {
+    aiming_ = true;
+    autoAim_ = false;
+    if (!aimLocked_) aim_ = value;
+  }
+}
+
+void ControlsManager::AimReleased() {
+  if (!aimHeld_) return;
+  aimHeld_ = false;
+  if (aimDragged_) {
+    aiming_ = false;
+    shoot_ = true;
+  } else if (aimHeldSeconds_ <= tapSeconds) {
+    autoAim_ = true;
+    shoot_ = true;
+  }
+  aimDragged_ = false;
+}
+
+void ControlsManager::SetJumpHeld(bool held) {
+  if (held == jumpHeld_) return;
+  jumpHeld_ = held;
+  if (held) onJumpPressed.Invoke();
+  else onJumpReleased.Invoke();
+}
+
+void ControlsManager::PollAimStick() {
+  engine::Joystick* stick = aimJoystick.get();
+  if (!stick || !stick->isActiveAndEnabled()) {
+    if (stickWasPressed_) AimReleased();
+    stickWasPressed_ = false;
+    return;
+  }
+  bool pressed = stick->isPressed();
+  if (pressed && !stickWasPressed_) AimPressed(stick->value());
+  if (pressed) AimMoved(stick->value());
+  if (!pressed && stickWasPressed_) AimReleased();
+  stickWasPressed_ = pressed;
+}
+
+void ControlsManager::Step(float deltaTime) {
+  using engine::Input;
+  if (aimHeld_) aimHeldSeconds_ += deltaTime;
+
+  engine::Vec2 move;
+  if (auto* stick = moveJoystick.get(); stick && stick->isActiveAndEnabled()) move = stick->value();
+  bool jump = jumpButton && jumpButton->IsPressed();
+  bool grenade = grenadeButton && grenadeButton->IsPressed();
+  bool melee = meleeButton && meleeButton->IsPressed();
+  bool scoreboard = false;
+  bool tapShot = false;
+
+  if (readKeyboard) {
+    float keysX = (Input::GetKey(SDL_SCANCODE_D) || Input::GetKey(SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+                  (Input::GetKey(SDL_SCANCODE_A) || Input::GetKey(SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+    float keysY = (Input::GetKey(SDL_SCANCODE_W) || Input::GetKey(SDL_SCANCODE_UP) ? 1.0f : 0.0f) -
+                  (Input::GetKey(SDL_SCANCODE_S) || Input::GetKey(SDL_SCANCODE_DOWN) ? 1.0f : 0.0f);
+    move = {Stronger(move.x, keysX), Stronger(move.y, keysY)};
+    jump = jump || Input::GetKey(SDL_SCANCODE_SPACE);
+    grenade = grenade || Input::GetKey(SDL_SCANCODE_G);
+    melee = melee || Input::GetKey(SDL_SCANCODE_E);
+    scoreboard = scoreboard || Input::GetKey(SDL_SCANCODE_TAB);
+    tapShot = tapShot || Input::GetKeyDown(SDL_SCANCODE_RETURN);
+  }
+  if (readGamepad) {
+    engine::Vec2 left{Input::GetAxis(SDL_CONTROLLER_AXIS_LEFTX), -Input::GetAxis(SDL_CONTROLLER_AXIS_LEFTY)};
+    move = {Stronger(move.x, left.x), Stronger(move.y, left.y)};
+    jump = jump || Input::GetButton(SDL_CONTROLLER_BUTTON_A);
+    grenade = grenade || Input::GetButton(SDL_CONTROLLER_BUTTON_X);
+    melee = melee || Input::GetButton(SDL_CONTROLLER_BUTTON_B);
+    scoreboard = scoreboard || Input::GetButton(SDL_CONTROLLER_BUTTON_BACK);
+    // The right stick works like the touch stick: deflect to aim, let go to shoot.
+    engine::Vec2 right{Input::GetAxis(SDL_CONTROLLER_AXIS_RIGHTX), -Input::GetAxis(SDL_CONTROLLER_AXIS_RIGHTY)};
+    bool deflected = right.Length() > dragThreshold;
+    if (deflected && !padAimHeld_) {
+      AimPressed({});
+      aimDragged_ = true;
+    }
+    if (deflected) AimMoved(right);
+    if (!deflected && padAimHeld_) AimReleased();
+    padAimHeld_ = deflected;
+    bool trigger = Input::GetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
+    tapShot = tapShot || (trigger && !padTriggerHeld_ && !deflected);
+    padTriggerHeld_ = trigger;
+  }
+  if (!padAimHeld_) PollAimStick();
+  if (tapShot) {
+    autoAim_ = true;
+    shoot_ = true;
+  }
+
+  move.x = std::clamp(move.x, -1.0f, 1.0f);
+  move.y = std::clamp(move.y, -1.0f, 1.0f);
+  move_ = move;
+  // Turning round or letting go snaps the smoothed value through zero, so the character never drifts on.
+  if (move_.x == 0 || (move_.x > 0) != (horizontal_ > 0)) horizontal_ = 0;
+  horizontal_ = MoveTowards(horizontal_, move_.x, horizontalSmoothing * deltaTime);
+  scoreboard_ = scoreboard;
+
+  SetJumpHeld(jump);
+  if (grenade && !grenadeHeld_) onGrenade.Invoke();
+  grenadeHeld_ = grenade;
+  if (melee && !meleeHeld_) onMelee.Invoke();
+  meleeHeld_ = melee;
+}
+
+void ControlsManager::Update() { Step(engine::Time::deltaTime()); }
+
+void ControlsManager::OnEnable() {
+  if (auto* root = layoutRoot.get()) root->SetActive(mobileLayout_);
+}
+
+void ControlsManager::OnDisable() {
+  if (auto* root = layoutRoot.get()) root->SetActive(false);
+  // A set switched off mid-press lets go of everything, so no jump or shot stays held.
+  SetJumpHeld(false);
+  aimHeld_ = aimDragged_ = aiming_ = false;
+  move_ = {};
+  horizontal_ = 0;
+}
+
+}  // namespace shooter

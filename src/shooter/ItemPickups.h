@@ -1,0 +1,66 @@
+#pragma once
+// The template's pickups and item spawner. A pickup needs a trigger collider on its object; the character
+// that touches it is the object of the touching collider's body (or the collider's own object), tagged
+// "Player". Collection happens once, on every client that sees the touch: the pickup hides, plays its sound
+// and raises onCollected; the master client alone sends the character's remote call and removes the pickup
+// from the room.
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "platform/Pickups.h"
+#include "platform/RoomService.h"
+
+namespace shooter {
+
+class ItemPickup : public Pickup {
+ public:
+  int itemId = 0;
+  int spawnPoint = -1;
+  std::string sound = "PowerUp";
+
+  // Takes the item id and spawn point from the first two spawn-data values (ints, or numbers cut to ints);
+  // missing values keep the defaults.
+  void Configure(const std::vector<net::Value>& spawnData);
+  bool collected() const override { return collected_; }
+  // Collects the pickup for that character (what touching it does).
+  void Collect(engine::GameObject& character);
+
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+ protected:
+  virtual std::string_view CallName() const = 0;
+  virtual net::CallTarget Target() const = 0;
+
+ private:
+  bool collected_ = false;
+};
+
+class PowerUpPickup : public engine::Cloneable<PowerUpPickup, ItemPickup> {
+ protected:
+  std::string_view CallName() const override { return ReceivePowerUpCall; }
+  net::CallTarget Target() const override;
+};
+
+class WeaponPickup : public engine::Cloneable<WeaponPickup, ItemPickup> {
+ protected:
+  std::string_view CallName() const override { return GrabWeaponCall; }
+  net::CallTarget Target() const override;
+};
+
+class ItemSpawnerComponent : public engine::Cloneable<ItemSpawnerComponent, ItemSpawner> {
+ public:
+  // Seconds until the next try (the first comes after one interval).
+  float timeLeft() const { return timer_; }
+  // Advances by `deltaTime`: when due on the master client and the last spawned pickup is gone or
+  // collected, spawns a new one at this object's position.
+  void Step(float deltaTime);
+  void Start() override { timer_ = interval; }
+  void Update() override;
+
+ private:
+  float timer_ = 0;
+  engine::Ref<engine::GameObject> spawned_;
+};
+
+}  // namespace shooter
