@@ -81,7 +81,7 @@ void Graphics::Uninstall(Application& application) {
   if (installed->toggle) application.RemoveSystem(installed->toggle.get());
   installed.reset();
   Tweener::KillAll();
-  TextRenderer::Clear();
+  TextRenderer::Shutdown();
   Textures::Clear();
   Input::Reset();
   EventSystem::Reset();

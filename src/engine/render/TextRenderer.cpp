@@ -203,6 +203,17 @@ void TextRenderer::Clear() {
   s.cache.clear();
 }
 
+void TextRenderer::Shutdown() {
+  Clear();
+  State& s = S();
+  for (auto& [key, font] : s.fonts)
+    if (font) TTF_CloseFont(font);
+  s.fonts.clear();
+  if (s.ttfReady) TTF_Quit();
+  s.ttfReady = false;
+  s.ttfFailed = false;
+}
+
 std::size_t TextRenderer::CachedCount() { return S().cache.size(); }
 
 }  // namespace engine

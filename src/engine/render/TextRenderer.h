@@ -46,6 +46,8 @@ class TextRenderer {
   // Drops cached textures not used in the last `frames` calls of EndFrame.
   static void EndFrame(int frames = 300);
   static void Clear();
+  // Clear, and closes the fonts and SDL_ttf (at shutdown).
+  static void Shutdown();
   static std::size_t CachedCount();
 };
 
