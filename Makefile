@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 GAME := build/release/apps/game/burrowbrawl
 SERVER := build/release/apps/roomserver/burrowbrawl-server
 
-.PHONY: all play test bench server demo fuzz deps release debug clean help
+.PHONY: all play test bench server demo fuzz deps release debug clean help assets
 
 all: release
 
@@ -14,6 +14,7 @@ help:
 	@echo "make server  start a standalone room server on UDP port 27500"
 	@echo "make demo    a headless match of bots, printed as it runs"
 	@echo "make fuzz    build the libFuzzer targets with clang"
+	@echo "make assets  redraw the sprites and resynthesise the sounds (the results are committed)"
 
 deps:
 	@scripts/install-deps
@@ -48,6 +49,10 @@ demo: release
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+assets: deps
+	@tools/art/build
+	@tools/sound/build
 
 clean:
 	rm -rf build
