@@ -56,7 +56,10 @@ std::string FormatShippedDocument(const ProtoData& data) {
 
 void WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // A hidden name next to the target, so the rename stays on one file system.
+  std::string hidden = ".";
+  hidden.append(path.filename().string()).append(".XXXXXX");
+  std::string pattern = (folder / hidden).string();
   int fd = mkstemp(pattern.data());
   if (fd < 0) throw DataError("Cannot write into " + folder.string() + ": " + std::strerror(errno));
   auto fail = [&](const char* what) {
