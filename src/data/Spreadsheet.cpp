@@ -6,6 +6,7 @@
 #include "data/DataErrors.h"
 #include "data/JsonSerialization.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/AwaitExtensions.h"
 
 namespace bb {
 namespace {
@@ -170,10 +171,16 @@ engine::WebRequest Spreadsheet::MakeRequest(std::string url) const {
 }
 
 engine::Task<nlohmann::json> Spreadsheet::Fetch(engine::WebClient* webClient, engine::WebRequest request, std::string apiKey) {
-  engine::TaskCompletionSource<engine::WebResponse> done;
-  webClient->Send(std::move(request), [done](const engine::WebResponse& response) mutable { done.SetResult(response); });
-  engine::Task<engine::WebResponse> waiting = done.task();
-  engine::WebResponse response = co_await std::move(waiting);
+  engine::WebResponse response;
+  try {
+    engine::Task<engine::WebResponse> sending = engine::SendWebRequestAndEnsureSuccess(std::move(request), webClient);
+    response = co_await std::move(sending);
+  } catch (const engine::HttpRequestError& error) {
+    response = error.response();
+    // An empty body with a good status is the JSON reader's failure below, not a transfer error.
+    if (response.result == engine::WebResult::Success) response.body.clear();
+    else CheckResponse(response, apiKey);
+  }
   co_return CheckResponse(response, apiKey);
 }
 
