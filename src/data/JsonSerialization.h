@@ -7,7 +7,7 @@
 //  - enumerations are written as numbers (names are accepted on reading);
 //  - absent strings, lists, dictionaries and records are written as null, and null reads as absent;
 //  - a string member also takes a JSON number, as its text.
-// Other types go through nlohmann::json's to_json/from_json. Failures throw DataFormatError naming the
+// Other types go through nlohmann::json's to_json/from_json (without the letter-case rule). Failures throw DataFormatError naming the
 // place in the document ("HeroStatDatas[1].X1: expected an integer").
 #include <optional>
 #include <string>
@@ -59,8 +59,11 @@ class JsonSerialization {
   static nlohmann::ordered_json ToJson(const T& obj) {
     if constexpr (Described<T>) {
       return WriteObject(Reflect<T>::Type(), &obj);
-    } else {
+    } else if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
       return nlohmann::ordered_json(obj);
+    } else {
+      // to_json written for nlohmann::json only (the NLOHMANN_DEFINE_TYPE macros): its member order.
+      return nlohmann::ordered_json::parse(nlohmann::json(obj).dump());
     }
   }
 

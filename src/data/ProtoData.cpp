@@ -109,6 +109,20 @@ const TrophyRoadData* ProtoData::GetPreviousTrophyData(std::int32_t currentTroph
   return current > 0 && current < road.size() ? road[current - 1] : nullptr;
 }
 
+const HeroStatData& ProtoData::GetHeroStatData(HeroType hero) const {
+  for (const auto& row : Require(HeroStatDatas, "HeroStatDatas")) {
+    if (row.Hero == hero) return row;
+  }
+  throw DataNoElementError("No HeroStatData for hero type " + std::to_string(static_cast<std::int32_t>(hero)));
+}
+
+const HeroUpgradeCostData* ProtoData::FindHeroUpgradeCostData(std::int32_t level) const {
+  for (const auto& row : Require(HeroUpgradeCostDatas, "HeroUpgradeCostDatas")) {
+    if (row.Level == level) return &row;
+  }
+  return nullptr;
+}
+
 bool ProtoData::IsHeroUnlock(RewardType rewardType, HeroType& heroType) {
   switch (rewardType) {
     case RewardType::ShotgunnerUnlock: heroType = HeroType::ShotGunner; return true;

@@ -72,6 +72,12 @@ class ProtoData {
   // reached (pass the current milestone minus 1 to get the one before it).
   const TrophyRoadData* GetPreviousTrophyData(std::int32_t currentTrophies) const;
 
+  // The first hero row of that type; throws DataNoElementError when the table has none.
+  const HeroStatData& GetHeroStatData(HeroType hero) const;
+  // The cost of the step from `level` to the next: the first row of that level, nullptr when there is none
+  // (a hero at the highest level).
+  const HeroUpgradeCostData* FindHeroUpgradeCostData(std::int32_t level) const;
+
   // True for the three unlock rewards; heroType is always written (Rifler for anything else).
   static bool IsHeroUnlock(RewardType rewardType, HeroType& heroType);
 

@@ -187,6 +187,21 @@ TEST_F(ProtoDataLoaderTest, TheEditorReadsTheProjectDocumentNotThePackagedOne) {
   EXPECT_THROW(loader.LoadLocalData(), DataError);
 }
 
+struct PlainRecord {
+  int count = 0;
+  std::string label;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlainRecord, count, label)
+
+TEST(JsonDocument, UndescribedTypesGoThroughNlohmann) {
+  EXPECT_EQ(JsonSerialization::SerializeObject(PlainRecord{3, "a"}), R"({"count":3,"label":"a"})");
+  PlainRecord read = JsonSerialization::DeserializeObject<PlainRecord>(R"({"count": 5, "label": "b", "extra": 1})");
+  EXPECT_EQ(read.count, 5);
+  EXPECT_EQ(read.label, "b");
+  EXPECT_THROW(JsonSerialization::DeserializeObject<PlainRecord>(R"({"count": "five", "label": "b"})"), DataFormatError);
+  EXPECT_EQ(JsonSerialization::SerializeObject(std::vector<int>{1, 2}), "[1,2]");
+}
+
 TEST(JsonResources, AMissingResourceIsAbsent) {
   testing_support::TempDir assets{"bb-assets"};
   engine::Resources::SetRoot(assets.Path());

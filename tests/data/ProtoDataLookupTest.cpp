@@ -101,6 +101,31 @@ TEST(ProtoDataRewards, OnlyTheThreeUnlocksUnlockAHero) {
   }
 }
 
+TEST(ProtoDataHeroes, RowsByHeroAndCostsByLevel) {
+  ProtoData data;
+  EXPECT_THROW(data.GetHeroStatData(HeroType::Rifler), DataMissingTableError);
+  EXPECT_THROW(data.FindHeroUpgradeCostData(1), DataMissingTableError);
+  HeroStatData first, second, sniper;
+  first.Hero = second.Hero = HeroType::Rifler;
+  first.AttackAtLevel1 = 18;
+  first.AttackIncrement = 2;
+  first.HpAtLevel1 = 360;
+  first.HpIncrement = 24;
+  second.AttackAtLevel1 = 99;
+  sniper.Hero = HeroType::Sniper;
+  data.HeroStatDatas = {sniper, first, second};
+  data.HeroUpgradeCostDatas = {{1, 10, 25}, {2, 20, 50}, {1, 99, 99}};
+  const HeroStatData& rifler = data.GetHeroStatData(HeroType::Rifler);
+  EXPECT_EQ(rifler.AttackAtLevel1, 18);
+  EXPECT_EQ(rifler.AttackAtLevel(1), 18);
+  EXPECT_EQ(rifler.AttackAtLevel(10), 36);
+  EXPECT_EQ(rifler.HpAtLevel(3), 408);
+  EXPECT_THROW(data.GetHeroStatData(HeroType::ShotGunner), DataNoElementError);
+  EXPECT_EQ(data.FindHeroUpgradeCostData(1)->TokenCostToNext, 10);
+  EXPECT_EQ(data.FindHeroUpgradeCostData(2)->CoinCostToNext, 50);
+  EXPECT_EQ(data.FindHeroUpgradeCostData(3), nullptr);
+}
+
 ProtoData BotData() {
   ProtoData data;
   data.HollinAIProfileConfigs = {{200, std::vector<std::int32_t>{2}},
