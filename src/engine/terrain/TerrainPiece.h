@@ -79,6 +79,11 @@ class TerrainPiece {
   std::size_t FixtureCount() const;
 
   b2Body* body() const { return body_; }
+  // Forgets the body without destroying it (its world is already gone).
+  void ReleaseBody() {
+    body_ = nullptr;
+    for (Chunk& chunk : chunks_) chunk.fixtures.clear();
+  }
   // Whether the mask is solid at a world point.
   bool IsSolidAt(Vec2 world) const;
   // The world position of a pixel's top-left corner.
