@@ -169,6 +169,11 @@ int RunSheetsImport(const std::vector<std::string>& args, std::ostream& out, std
   }
   try {
     return options.check ? Check(*options.check, out, err) : Import(options, out, err);
+  } catch (const SpreadsheetRequestError& error) {
+    err << "error: the spreadsheet service answered " << error.what();
+    if (!error.ServiceMessage().empty()) err << ": " << error.ServiceMessage();
+    err << "\nerror: nothing written\n";
+    return 1;
   } catch (const std::exception& error) {
     err << "error: " << error.what() << "\n";
     if (!options.check) err << "error: nothing written\n";

@@ -47,4 +47,19 @@ class DataDuplicateKeyError : public DataError {
   using DataError::DataError;
 };
 
+// A request to the spreadsheet service that got no usable answer. what() is the web facility's error text
+// ("HTTP/1.1 403 Forbidden", or the connection failure); ServiceMessage() the service's own explanation
+// from its JSON error body ("The caller does not have permission"), empty when there was none.
+class SpreadsheetRequestError : public DataError {
+ public:
+  SpreadsheetRequestError(const std::string& error, long status, std::string serviceMessage)
+      : DataError(error), statusCode(status), message(std::move(serviceMessage)) {}
+  long StatusCode() const { return statusCode; }
+  const std::string& ServiceMessage() const { return message; }
+
+ private:
+  long statusCode;
+  std::string message;
+};
+
 }  // namespace bb

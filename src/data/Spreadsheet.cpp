@@ -62,12 +62,19 @@ std::string MaskKey(std::string text, const std::string& key) {
   return text;
 }
 
+std::string ServiceMessage(const std::string& body) {
+  nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json* error = JsonSerialization::FindMember(answer, "error");
+  const nlohmann::json* message = error ? JsonSerialization::FindMember(*error, "message") : nullptr;
+  return message && message->is_string() ? message->get<std::string>() : std::string();
+}
+
 // Logs and throws for a failed transfer; otherwise the body as JSON.
 nlohmann::json CheckResponse(const engine::WebResponse& response, const std::string& apiKey) {
   if (response.result == engine::WebResult::ConnectionError || response.result == engine::WebResult::ProtocolError) {
     std::string error = MaskKey(response.error, apiKey);
     engine::Log::Error("Spreadsheet", "WWW error: {}", error);
-    throw DataError(error);
+    throw SpreadsheetRequestError(error, response.statusCode, MaskKey(ServiceMessage(response.body), apiKey));
   }
   if (response.result != engine::WebResult::Success) {
     std::string error = MaskKey(response.error, apiKey);

@@ -111,7 +111,7 @@ TEST_F(SheetsImportTest, TheLiveServiceGivesTheSameDocumentAsTheCsvExports) {
   run = Import({"--sheet", "1BalanceSheet", "--key-env", "BB_TEST_SHEETS_KEY", "--out", live.string(), "--service-url",
                 service.Origin()});
   EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.err.find("403"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("403 Forbidden: The caller does not have permission"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(Key), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(live));
 

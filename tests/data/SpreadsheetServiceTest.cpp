@@ -109,8 +109,10 @@ TEST_F(SpreadsheetServiceTest, ServiceErrorsLogOneLineWithoutTheKey) {
     try {
       spreadsheet.LoadSpreadsheetBlocking();
       ADD_FAILURE() << "no failure";
-    } catch (const DataError& error) {
+    } catch (const SpreadsheetRequestError& error) {
       message = error.what();
+      EXPECT_EQ(error.StatusCode(), c.status);
+      EXPECT_FALSE(error.ServiceMessage().empty());
     }
     EXPECT_NE(message.find(std::to_string(c.status)), std::string::npos) << message;
     EXPECT_EQ(message.find(Key), std::string::npos) << message;
