@@ -15,6 +15,26 @@
 namespace bb {
 namespace {
 
+struct QuotedTitles {
+  std::optional<std::vector<ConfigItem>> Spaced;
+  std::optional<std::vector<ConfigItem>> Quoted;
+};
+
+}  // namespace
+
+template <>
+struct Reflect<QuotedTitles> {
+  static const TypeDescription& Type() {
+    static const TypeDescription type = TypeBuilder<QuotedTitles>("QuotedTitles")
+                                            .Sheet("Spaced", &QuotedTitles::Spaced, {"Hero Stats", false})
+                                            .Sheet("Quoted", &QuotedTitles::Quoted, {"Jon's Data", false})
+                                            .Build();
+    return type;
+  }
+};
+
+namespace {
+
 const std::string Key = "AIzaTestKey-0123456789";
 
 class SpreadsheetServiceTest : public ::testing::Test {
@@ -84,6 +104,15 @@ TEST_F(SpreadsheetServiceTest, OneSheetWithAnEscapedTitle) {
   EXPECT_EQ(spreadsheet.LoadSheetValuesBlocking(data.Sheets[4]), (SheetGrid{{"q"}}));
   EXPECT_EQ(spreadsheet.LoadSheetValuesBlocking(data.Sheets[2]), std::nullopt);
   EXPECT_EQ(service.Requests()[1].path, "/v4/spreadsheets/1SheetId_x/values/'Hero Stats'!A1:P20");
+
+  // In a batch the answer's quoted ranges ('Jon''s Data'!A1:B2) give back the titles as the sheets spell them.
+  SheetParser parser;
+  parser.Configure<QuotedTitles>();
+  SheetValues values = spreadsheet.BatchLoadSheetValuesBlocking(data, parser);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].first, "Hero Stats");
+  EXPECT_EQ(values[1].first, "Jon's Data");
+  EXPECT_EQ(values[1].second, (SheetGrid{{"q"}}));
 }
 
 TEST_F(SpreadsheetServiceTest, ServiceErrorsLogOneLineWithoutTheKey) {
