@@ -60,6 +60,7 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   bool attached_ = false;
   int id_ = 0;
+  std::vector<float> builtFrom_;  // Signature() when the shapes were built
 
  private:
   friend class PhysicsWorld;
@@ -67,7 +68,6 @@ class Collider2D : public Component {
   void MoveOwnBody();
   // Builds the shapes if they are due, or rebuilds them if a field changed since.
   void Sync();
-  std::vector<float> builtFrom_;
 
   Rigidbody2D* rigidbody_ = nullptr;
   b2Body* ownBody_ = nullptr;

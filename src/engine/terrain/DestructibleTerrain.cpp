@@ -78,6 +78,7 @@ void DestructibleTerrain::Attach() {
   world.Register(this);
   if (!piece_ && !Build()) return;
   piece_->body()->SetEnabled(true);
+  builtFrom_ = Signature();
   attached_ = true;
 }
 

@@ -56,6 +56,8 @@ class TerrainPiece {
   // QueueCut and ApplyQueuedCuts in one.
   const std::vector<int>& Cut(const TerrainCut& cut);
   std::size_t queuedCuts() const { return queue_.size(); }
+  // The chunks the last ApplyQueuedCuts rebuilt.
+  const std::vector<int>& lastRebuilt() const { return rebuilt_; }
 
   // The pixel box a cut clears (before clipping to the mask): the same for the same cut everywhere.
   PixelRect CutBox(const TerrainCut& cut) const;

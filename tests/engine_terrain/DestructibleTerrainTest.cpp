@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/terrain/DestructibleTerrain.h"
+#include "engine/terrain/DestructibleTerrainRenderer.h"
+
+namespace {
+
+using engine::DestructibleTerrain;
+using engine::GameObject;
+using engine::Physics2D;
+using engine::Vec2;
+
+// 256 x 128 px at 32 px a metre: 8 x 4 m with its top-left corner at (0, 4); the top 32 rows are air, so
+// the ground's surface is at y = 3.
+std::vector<std::uint8_t> Slab() {
+  std::vector<std::uint8_t> rgba(256 * 128 * 4, 0);
+  for (int y = 32; y < 128; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 256 + x) * 4];
+      p[0] = 140, p[1] = 90, p[2] = 50, p[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+class TerrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ApplicationConfig config;
+    config.fast = true;
+    config.createWindow = false;
+    app = std::make_unique<engine::Application>(config);
+    physics = std::make_unique<engine::PhysicsWorld>(app.get());
+  }
+  void TearDown() override {
+    app.reset();
+    physics.reset();
+  }
+  void Steps(long count) {
+    long target = physics->stepCount() + count;
+    while (physics->stepCount() < target) app->Step();
+  }
+  DestructibleTerrain& Terrain(const std::string& name, Vec2 topLeft, int layer = 0) {
+    GameObject& object = GameObject::Create(name);
+    object.tag = "Dest";
+    object.layer = layer;
+    object.transform().SetPosition({topLeft.x, topLeft.y, 0});
+    auto& terrain = object.AddComponent<DestructibleTerrain>();
+    terrain.SetPixels(256, 128, Slab());
+    return terrain;
+  }
+
+  std::unique_ptr<engine::Application> app;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+};
+
+class ExitCounter : public engine::Cloneable<ExitCounter> {
+ public:
+  void OnCollisionEnter2D(const engine::Collision2D&) override { ++enters; }
+  void OnCollisionExit2D(const engine::Collision2D&) override { ++exits; }
+  int enters = 0, exits = 0;
+};
+
+TEST_F(TerrainTest, GroundContactHoldsRightAfterTheChunkUnderTheFeetIsRebuilt) {
+  DestructibleTerrain& terrain = Terrain("Ground", {0, 4});
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().SetPosition({3, 3.4f, 0});
+  auto& body = ball.AddComponent<engine::Rigidbody2D>();
+  ball.AddComponent<engine::CircleCollider2D>().radius = 0.3f;
+  auto& counter = ball.AddComponent<ExitCounter>();
+  Steps(60);
+  ASSERT_FALSE(body.GetContacts().empty());
+  EXPECT_NEAR(ball.transform().position().y, 3.3f, 0.03f);
+
+  // A cut beside the ball in the same chunk (column 1, row 0) rebuilds every outline under it.
+  terrain.QueueCut({{3.6f, 2.6f}, {0.5f, 0.5f}});
+  Steps(1);
+  EXPECT_EQ(terrain.piece()->lastRebuilt(), std::vector<int>{1}) << "the chunk under the ball was rebuilt";
+  auto contacts = body.GetContacts();
+  ASSERT_FALSE(contacts.empty()) << "ground contact right after the rebuild";
+  EXPECT_GT(contacts[0].normal.y, 0.7f);
+  EXPECT_EQ(DestructibleTerrain::FromCollider(contacts[0].collider), &terrain);
+  EXPECT_EQ(counter.enters, 1);
+  EXPECT_EQ(counter.exits, 0) << "a rebuild is not leaving the ground";
+
+  // A hole under the ball: it falls in.
+  terrain.QueueCut({{3, 3}, {1.6f, 1.6f}});
+  Steps(30);
+  EXPECT_LT(ball.transform().position().y, 2.9f);
+}
+
+TEST_F(TerrainTest, ACutOfEveryPieceReachesAllLayersInOneBatchBeforeTheNextStep) {
+  DestructibleTerrain& front = Terrain("Front", {0, 4}, 9);
+  DestructibleTerrain& back = Terrain("Back", {0, 4}, 12);
+  Steps(1);
+  const auto frontHash = front.MaskHash(), backHash = back.MaskHash();
+  DestructibleTerrain::CutAll({2, 2}, {1, 1});
+  DestructibleTerrain::CutAll({5, 2}, {1, 1}, engine::TerrainStamp::Square());
+  EXPECT_EQ(front.MaskHash(), frontHash) << "queued until the next step";
+  Steps(1);
+  EXPECT_NE(front.MaskHash(), frontHash);
+  EXPECT_NE(back.MaskHash(), backHash);
+  EXPECT_EQ(front.MaskHash(), back.MaskHash()) << "the same cuts on the same pixels";
+  EXPECT_FALSE(front.IsSolidAt({2, 2}));
+  EXPECT_FALSE(back.IsSolidAt({5.45f, 2.45f})) << "the square stamp clears its corners";
+  EXPECT_TRUE(back.IsSolidAt({2.45f, 2.45f})) << "the round stamp leaves them";
+}
+
+TEST_F(TerrainTest, TerrainIsToldApartFromOtherColliders) {
+  DestructibleTerrain& terrain = Terrain("Ground", {0, 4});
+  GameObject& crate = GameObject::Create("Crate");
+  crate.tag = "Crate";
+  crate.transform().SetPosition({6, 3.5f, 0});
+  auto& box = crate.AddComponent<engine::BoxCollider2D>();
+  // A collider on a child of the terrain's object belongs to the terrain.
+  GameObject& rock = GameObject::Create("Rock");
+  rock.transform().SetParent(&terrain.transform(), false);
+  auto& rockCollider = rock.AddComponent<engine::CircleCollider2D>();
+  Steps(1);
+  EXPECT_EQ(DestructibleTerrain::FromCollider(&terrain), &terrain);
+  EXPECT_EQ(DestructibleTerrain::FromCollider(&box), nullptr);
+  EXPECT_EQ(DestructibleTerrain::FromCollider(&rockCollider), &terrain);
+  EXPECT_EQ(DestructibleTerrain::FromCollider(nullptr), nullptr);
+
+  auto hit = Physics2D::Raycast({1, 10}, {0, -1}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().tag, "Dest");
+  EXPECT_NEAR(hit->point.y, 3, 0.03f);
+}
+
+TEST_F(TerrainTest, AProjectileSweepMeetsPickupThenTerrainAndOverlapsFindTerrainFromInside) {
+  Terrain("Ground", {0, 4});
+  GameObject& pickup = GameObject::Create("Pickup");
+  pickup.tag = "Pickup";
+  pickup.transform().SetPosition({2, 5, 0});
+  auto& trigger = pickup.AddComponent<engine::CircleCollider2D>();
+  trigger.isTrigger = true;
+  Steps(1);
+  auto hits = Physics2D::CircleCastAll({2, 8}, 0.1f, {0, -1}, 10);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider->gameObject().tag, "Pickup");
+  EXPECT_EQ(hits[1].collider->gameObject().tag, "Dest");
+  EXPECT_NEAR(hits[1].centroid.y, 3.1f, 0.03f);
+  // Deep inside the ground no outline is near, yet the overlap finds the terrain.
+  auto inside = Physics2D::OverlapCircleAll({4, 1.5f}, 0.2f);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0]->gameObject().tag, "Dest");
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({4, 3.5f}, 0.2f).empty());
+}
+
+TEST_F(TerrainTest, TheRendererDrawsTheMaskAndUploadsOnlyChangedChunks) {
+  DestructibleTerrain& terrain = Terrain("Ground", {0, 4});
+  auto& renderer = terrain.gameObject().AddComponent<engine::DestructibleTerrainRenderer>();
+  GameObject& view = GameObject::Create("Camera");
+  view.transform().SetPosition({4, 2, 0});
+  auto& camera = view.AddComponent<engine::Camera>();
+  camera.orthographicSize = 2;
+  Steps(1);
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 128, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  engine::Screen::SetSize(256, 128);
+  auto draw = [&] {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 255, 255);
+    SDL_RenderClear(sdl);
+    renderer.Render(sdl, camera);
+    SDL_RenderPresent(sdl);
+  };
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  draw();
+  EXPECT_EQ(renderer.uploads(), terrain.piece()->chunkCount());
+  EXPECT_EQ(pixel(96, 64), (std::array<int, 3>{140, 90, 50}));
+  EXPECT_EQ(pixel(96, 10), (std::array<int, 3>{0, 0, 255})) << "air shows what is behind";
+
+  terrain.QueueCut({{3, 2.5f}, {0.5f, 0.5f}});
+  Steps(1);
+  draw();
+  EXPECT_EQ(renderer.uploads(), terrain.piece()->chunkCount() + 1) << "one chunk changed, one upload";
+  EXPECT_EQ(pixel(96, 48), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(pixel(60, 48), (std::array<int, 3>{140, 90, 50}));
+
+  GameObject::Destroy(renderer);
+  Steps(1);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
