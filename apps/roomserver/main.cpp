@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "  --max-messages-per-second N  per client, before it is disconnected (default 400)\n"
     "  --max-buffered-calls N     buffered remote calls kept per room (default 60000)\n"
     "  --peer-timeout SECONDS     silence after which a client counts as gone (default 10)\n"
-    "  --stream-flush-ms MS       period at which a room's state streams are relayed (default 16.7; 0 at once)\n"
+    "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 1)\n"
     "  --help                     this text\n";
 
 template <typename T>
@@ -50,7 +50,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 int main(int argc, char** argv) {
   net::ServerConfig config;
-  double streamFlushMs = config.streamFlushSeconds * 1000.0;
+  double streamBatchMs = config.streamBatchSeconds * 1000.0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     else if (option == "--max-messages-per-second") ok = ParseNumber(value, config.maxMessagesPerSecond);
     else if (option == "--max-buffered-calls") ok = ParseNumber(value, config.maxBufferedCalls);
     else if (option == "--peer-timeout") ok = ParseNumber(value, config.peerTimeoutSeconds);
-    else if (option == "--stream-flush-ms") ok = ParseNumber(value, streamFlushMs) && streamFlushMs >= 0;
+    else if (option == "--stream-batch-ms") ok = ParseNumber(value, streamBatchMs) && streamBatchMs >= 0;
     else {
       std::fprintf(stderr, "unknown option %s\n%s", argv[i - 1], kUsage.data());
       return 2;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  config.streamFlushSeconds = streamFlushMs / 1000.0;
+  config.streamBatchSeconds = streamBatchMs / 1000.0;
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

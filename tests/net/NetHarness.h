@@ -21,7 +21,7 @@ inline net::ServerConfig TestServerConfig() {
   config.port = 0;
   config.peerTimeoutSeconds = 2.0;
   config.roomListPeriodSeconds = 0.0;
-  config.streamFlushSeconds = 0.0;
+  config.streamBatchSeconds = 0.0;
   return config;
 }
 

@@ -166,9 +166,13 @@ void RoomClient::Service() {
     Send(PingMsg{now});
     nextPing_ = now + (pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod);
   }
-  if (state_ == ClientState::Joined && now >= nextStreamTick_) {
+  // Ticks fall on a grid of the shared clock, so every client of a room sends at nearly the same moment and
+  // the server relays a whole tick of the room in one packet per player. Each room's grid has its own phase
+  // so that the rooms of a busy server do not all send at once.
+  if (state_ == ClientState::Joined && ServerTime() >= nextStreamTick_) {
     const double period = 1.0 / std::max(1, settings_.streamsPerSecond);
-    nextStreamTick_ = std::max(nextStreamTick_ + period, now);
+    const double phase = streamPhase_ * period;
+    nextStreamTick_ = (std::floor((ServerTime() - phase) / period) + 1.0) * period + phase;
     SendStreams();
   }
   if (ownTransport_) ownTransport_->Flush();
@@ -285,7 +289,10 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
           players_.clear();
           for (const auto& p : m.players)
             players_[p.actor] = Player{p.actor, p.nickname, p.properties, p.actor == m.actor, p.actor == m.master};
-          nextStreamTick_ = clock_.Now();
+          nextStreamTick_ = 0;
+          std::uint32_t hash = 2166136261u;  // FNV-1a: the same phase on every client of the room
+          for (unsigned char ch : roomName_) hash = (hash ^ ch) * 16777619u;
+          streamPhase_ = static_cast<double>(hash % 1000) / 1000.0;
           engine::Log::Info(kLog, "joined room \"{}\" as actor {}", roomName_, localActor_);
           Notify([](RoomCallbacks& c) { c.OnJoinedRoom(); });
           if (syncScene_ && !m.scene.empty() && sink_ != nullptr) sink_->OnLoadScene(m.scene);

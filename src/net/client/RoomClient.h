@@ -150,6 +150,7 @@ class RoomClient final : public RoomService {
   std::map<int, ObjectInfo> objects_;
   int nextViewIndex_ = 1;
   double nextStreamTick_ = 0;
+  double streamPhase_ = 0;  // fraction of a tick period, from the room's name
 };
 
 }  // namespace net

@@ -2,8 +2,8 @@
 // The compact form of state streams. A batch is a run of entries, each a varint view id, a varint length and
 // the entry's values. Values are written with a 4-bit kind (two kinds share a byte) and a small body:
 // ints as zigzag varints; floats, and the components of 2- and 3-float vectors, quantised to steps of
-// 1/128 (under 4 mm for a position, exact for halves and quarters) and written as zigzag varints, so a
-// character's twelve values take about thirty bytes; doubles keep all eight bytes. A stream carries what
+// 1/64 (1.6 cm for a position, a degree for a unit aim vector, exact for halves and quarters) and written
+// as zigzag varints, so a character's twelve values take about thirty bytes; doubles keep all eight bytes. A stream carries what
 // the owner wrote in the order written, and the reader takes it back in that order.
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace net {
 
-inline constexpr float kStreamFloatStep = 1.0f / 128.0f;
+inline constexpr float kStreamFloatStep = 1.0f / 64.0f;
 
 // What one float becomes after a trip through a stream.
 float QuantiseStreamFloat(float value);

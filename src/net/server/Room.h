@@ -47,6 +47,8 @@ struct Room {
   std::deque<CallRelayMsg> bufferedCalls;      // in the order they arrived
   bool bufferFullWarned = false;
   std::vector<PendingStream> pendingStreams;
+  double streamsSince = 0;  // arrival of the oldest pending stream entry
+  int streamTurns = 0;      // service turns they have waited (a stopped virtual clock must not hold them)
   double emptySince = 0;
 
   bool IsListed(std::string_view key) const {

@@ -72,10 +72,13 @@ bool RoomServer::Start() {
     engine::Log::Error(kLog, "cannot listen on {}:{}", config_.host, config_.port);
     return false;
   }
+  // Room ticks leave in bursts; the default socket buffers overflow at a few hundred rooms (the kernel caps
+  // these at its own maximum).
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;
-  lastStreamFlush_ = Now();
   engine::Log::Info(kLog, "listening on {}:{} (region {}, at most {} rooms)", config_.host, port_,
                     config_.region, config_.maxRooms);
   return true;
@@ -97,8 +100,7 @@ ServerStats RoomServer::Stats() const {
 void RoomServer::Service(double waitSeconds) {
   if (host_ == nullptr) return;
   // Wait no longer than the next stream relay is due.
-  const double untilFlush = lastStreamFlush_ + config_.streamFlushSeconds - Now();
-  const double wait = std::clamp(std::min(waitSeconds, untilFlush), 0.0, 1.0);
+  const double wait = std::clamp(std::min(waitSeconds, NextStreamDeadline() - Now()), 0.0, 1.0);
   ENetEvent event;
   int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::lround(wait * 1000.0)));
   for (int handled = 0; result > 0 && handled < kMaxEventsPerTurn; ++handled) {
@@ -115,7 +117,7 @@ void RoomServer::Service(double waitSeconds) {
     }
     result = enet_host_service(host_, &event, 0);
   }
-  if (Now() - lastStreamFlush_ >= config_.streamFlushSeconds) FlushStreams();
+  FlushDueStreams();
   ExpireEmptyRooms();
   SendRoomLists();
   enet_host_flush(host_);
@@ -128,6 +130,10 @@ void RoomServer::OnConnect(ENetPeer* enet) {
   state->windowStart = Now();
   const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, config_.peerTimeoutSeconds * 1000.0));
   enet_peer_timeout(enet, 0, timeoutMs, timeoutMs);
+  // ENet's throttle drops unreliable packets whenever the round trip wobbles; a state stream is small and
+  // already replaced 30 times a second, so dropping it only makes copies jerk. Keep it at full rate (the
+  // setting also travels to the client's side of the connection).
+  enet_peer_throttle_configure(enet, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
   enet->data = state.get();
   PeerState& peer = *state;
   peers_.emplace(enet, std::move(state));
@@ -519,33 +525,49 @@ void RoomServer::OnStream(PeerState& peer, const StreamMsg& message, std::size_t
     const bool known = entry.viewId < kViewIdsPerActor || room.objects.count(entry.viewId) != 0;
     if (!known) continue;  // destroyed while the stream was on its way
     if (!ControlsObject(room, peer.actor, entry.viewId)) return Refuse(peer, "a stream for an object it does not own");
+    if (room.pendingStreams.empty()) {
+      room.streamsSince = Now();
+      room.streamTurns = 0;
+    }
     PendingStream pending{peer.actor, {}};
     AppendStreamEntry(pending.entry, entry.viewId, entry.values);
     room.pendingStreams.push_back(std::move(pending));
   }
-  if (config_.streamFlushSeconds <= 0) FlushStreams();
+}
+
+double RoomServer::NextStreamDeadline() const {
+  double next = 1e300;
+  for (const auto& room : rooms_)
+    if (!room->pendingStreams.empty()) next = std::min(next, room->streamsSince + config_.streamBatchSeconds);
+  return next;
+}
+
+void RoomServer::FlushDueStreams() {
+  constexpr int kMaxTurnsPending = 8;
+  const double now = Now();
+  for (auto& room : rooms_) {
+    if (room->pendingStreams.empty()) continue;
+    if (now - room->streamsSince >= config_.streamBatchSeconds || ++room->streamTurns >= kMaxTurnsPending)
+      FlushStreams(*room);
+  }
 }
 
 // Each player gets one packet with every other player's entries since the last relay.
-void RoomServer::FlushStreams() {
-  lastStreamFlush_ = Now();
-  for (auto& room : rooms_) {
-    if (room->pendingStreams.empty()) continue;
-    for (auto& [actor, member] : room->members) {
-      if (member.peer->closing) continue;
-      std::string batch;
-      for (const auto& pending : room->pendingStreams) {
-        if (pending.sender == actor) continue;
-        if (batch.size() + pending.entry.size() > kMaxRelayBatchBytes) {
-          Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
-          batch.clear();
-        }
-        batch += pending.entry;
+void RoomServer::FlushStreams(Room& room) {
+  for (auto& [actor, member] : room.members) {
+    if (member.peer->closing) continue;
+    std::string batch;
+    for (const auto& pending : room.pendingStreams) {
+      if (pending.sender == actor) continue;
+      if (batch.size() + pending.entry.size() > kMaxRelayBatchBytes) {
+        Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
+        batch.clear();
       }
-      if (!batch.empty()) Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
+      batch += pending.entry;
     }
-    room->pendingStreams.clear();
+    if (!batch.empty()) Send(*member.peer, StreamRelayMsg{std::move(batch)}, false);
   }
+  room.pendingStreams.clear();
 }
 
 void RoomServer::OnLoadScene(PeerState& peer, const LoadSceneMsg& message) {

@@ -98,7 +98,9 @@ class RoomServer {
   bool ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const;
   void MarkLobbyDirty(const std::string& gameVersion);
   void SendRoomLists();
-  void FlushStreams();
+  void FlushStreams(Room& room);
+  void FlushDueStreams();
+  double NextStreamDeadline() const;
   void ExpireEmptyRooms();
 
   ServerConfig config_;
@@ -111,7 +113,6 @@ class RoomServer {
   std::vector<std::unique_ptr<Room>> rooms_;  // in creation order; random joins take the oldest match
   std::vector<std::string> dirtyLobbies_;     // game versions whose room list changed
   double lastRoomList_ = -1e9;
-  double lastStreamFlush_ = 0;
   ServerStats stats_;
 };
 

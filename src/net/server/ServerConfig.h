@@ -22,7 +22,9 @@ struct ServerConfig {
   std::size_t maxBufferedCalls = 60000;      // per room; a whole match's cuts and hits fit
   std::size_t maxObjectsPerRoom = 2000;
   double peerTimeoutSeconds = 10.0;
-  double streamFlushSeconds = 1.0 / 60.0;    // streams of a room are relayed together at this period
+  // A room's stream entries are relayed together this long after the first of them arrives. Clients send
+  // on a grid of the shared clock, so one short window gathers a whole room's tick into one packet each.
+  double streamBatchSeconds = 0.001;
   double roomListPeriodSeconds = 0.25;       // lobby room lists are sent at most this often
 };
 
