@@ -32,10 +32,13 @@ void Canvas::Refresh() {
   RectTransform* root = GetComponent<RectTransform>();
   if (!root) root = &gameObject().AddComponent<RectTransform>();
   float scale = scaleFactor();
+  // Pivot in the middle, so that a child's local position (0, 0) is the screen's centre; the root's own
+  // position puts canvas coordinates' origin at the bottom left.
+  Vec2 size{static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
   root->anchorMin = root->anchorMax = {0, 0};
-  root->pivot = {0, 0};
-  root->anchoredPosition = {};
-  root->sizeDelta = {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+  root->pivot = {0.5f, 0.5f};
+  root->anchoredPosition = size / 2;
+  root->sizeDelta = size;
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
