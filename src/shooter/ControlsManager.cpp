@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiFactory.h"
+#include "shooter/SpriteSheets.h"
 
 namespace shooter {
 namespace {
@@ -26,10 +28,23 @@ engine::GameObject& Anchored(engine::GameObject& object, engine::Vec2 anchor) {
   return object;
 }
 
+SDL_Renderer* CurrentRenderer() {
+  return engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
+}
+
+// The art's picture for a control, when there is one (without it the control is a tinted rectangle).
+void Dress(engine::GameObject& object, const char* sheet, engine::Color tint) {
+  auto* image = object.GetComponent<engine::Image>();
+  image->sprite = SpriteSheets::Frame(CurrentRenderer(), sheet);
+  if (image->sprite.valid()) image->color = tint;
+}
+
 engine::Joystick& MakeStick(const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position) {
   engine::GameObject& base =
       Anchored(engine::UiFactory::Image(name, parent, position, {300, 300}, engine::Color{1, 1, 1, 0.35f}), anchor);
+  Dress(base, "JoystickBase", engine::Color{1, 1, 1, 0.6f});
   engine::GameObject& knob = engine::UiFactory::Image("Handle", base, {}, {130, 130}, engine::Color{1, 1, 1, 0.8f});
+  Dress(knob, "JoystickKnob", engine::Color{1, 1, 1, 0.9f});
   knob.GetComponent<engine::Image>()->raycastTarget = false;
   auto& stick = base.AddComponent<engine::Joystick>();
   stick.handle = knob.GetComponent<engine::RectTransform>();
@@ -48,11 +63,12 @@ void ControlsManager::BuildLayout(engine::GameObject& canvas) {
   auto button = [&](const char* name, engine::Vec2 position, const char* label, engine::Color color) {
     engine::GameObject& object =
         Anchored(engine::UiFactory::Button(name, root, position, {150, 150}, label, color), {1, 0});
+    Dress(object, "JoystickBase", color);
     return engine::Ref<engine::Selectable>(object.GetComponent<engine::Selectable>());
   };
-  jumpButton = button("JumpButton", {-560, 150}, "JUMP", engine::Color::FromBytes(80, 170, 90, 200));
-  grenadeButton = button("GrenadeButton", {-560, 330}, "NADE", engine::Color::FromBytes(220, 140, 40, 200));
-  meleeButton = button("MeleeButton", {-300, 470}, "HIT", engine::Color::FromBytes(200, 70, 70, 200));
+  jumpButton = button("JumpButton", {-560, 150}, "Jump", engine::Color::FromBytes(80, 170, 90, 200));
+  grenadeButton = button("GrenadeButton", {-560, 330}, "Nade", engine::Color::FromBytes(220, 140, 40, 200));
+  meleeButton = button("MeleeButton", {-300, 470}, "Hit", engine::Color::FromBytes(200, 70, 70, 200));
   engine::GameObject& progress =
       engine::UiFactory::Image("GrenadeProgress", grenadeButton->gameObject(), {}, {150, 150}, engine::Color{0, 0, 0, 0.55f});
   auto* image = progress.GetComponent<engine::Image>();

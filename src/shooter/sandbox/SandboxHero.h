@@ -1,0 +1,67 @@
+#pragma once
+// The hero of the sandbox: the template's movement driven by a control set, with the match's feel for the
+// jump pack and digging, and a test gun whose shots cut the terrain. It is where moving, flying and digging
+// are tuned; the match's own character builds on the same movement and controls.
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision2D.h"
+#include "platform/ControlSet.h"
+#include "shooter/CharacterMovement.h"
+
+namespace shooter {
+
+class SandboxHero : public engine::Component {
+ public:
+  engine::Ref<ControlSet> controls;
+  engine::Ref<engine::GameObject> look;
+  engine::Ref<engine::GameObject> gun;
+
+  float jetpackFuelCapacity = 5;     // seconds of thrust
+  float jetpackReloadDelay = 5;      // pause after thrust before fuel refills
+  float jetpackReloadPerSecond = 5;
+  float digTreshold = 0.2f;          // seconds between two digs
+  engine::Vec2 digSize{2.8f, 2.8f};
+  float shotsPerSecond = 4;
+  float projectileSpeed = 36;
+  std::string projectile = "SandboxBullet";
+
+  float fuel() const { return fuel_; }
+  int digs() const { return digs_; }
+  int shots() const { return shots_; }
+  bool facingRight() const { return facingRight_; }
+  bool jumpHeld() const { return jumpHeld_; }
+
+  // The cut a dig in `direction` (the stick's raw x and y) makes from the body centre `position`: 0.3 m
+  // along the direction, raised by 0.458 for a sideways dig (almost no vertical part) or by 0.34 otherwise.
+  static engine::Vec2 DigCenter(engine::Vec2 position, engine::Vec2 direction);
+
+  void JumpPressed();
+  void JumpReleased();
+
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override { TryDig(collision); }
+  void OnCollisionStay2D(const engine::Collision2D& collision) override { TryDig(collision); }
+
+ private:
+  void TryDig(const engine::Collision2D& collision);
+  void Shoot(engine::Vec2 direction);
+  engine::Vec2 MuzzlePosition() const;
+  engine::Vec2 AutoAimDirection() const;
+
+  engine::Ref<CharacterMovement> movement_;
+  int jumpPressedListener_ = 0;
+  int jumpReleasedListener_ = 0;
+  float fuel_ = 0;
+  float sinceThrust_ = 1e6f;
+  float digTimer_ = 1e6f;
+  float shotTimer_ = 1e6f;
+  int digs_ = 0;
+  int shots_ = 0;
+  bool jumpHeld_ = false;
+  bool facingRight_ = true;
+  bool landListenerAdded_ = false;
+};
+
+}  // namespace shooter

@@ -1,0 +1,251 @@
+#include "shooter/sandbox/SandboxScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <exception>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Sounds.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/terrain/DestructibleTerrain.h"
+#include "engine/terrain/DestructibleTerrainRenderer.h"
+#include "engine/tiled/TiledMap.h"
+#include "engine/ui/UiFactory.h"
+#include "platform/CharacterData.h"
+#include "shooter/ControlsManager.h"
+#include "shooter/Effects.h"
+#include "shooter/HeroLook.h"
+#include "shooter/MatchCameraController.h"
+#include "shooter/SpriteSheets.h"
+#include "shooter/sandbox/SandboxAutopilot.h"
+#include "shooter/sandbox/SandboxHero.h"
+#include "shooter/sandbox/SandboxProjectile.h"
+
+namespace shooter {
+namespace {
+
+constexpr float BodyWidth = 0.8f;
+constexpr float BodyHeight = 1.5f;
+constexpr int BackgroundSortingLayer = -10;
+
+SDL_Renderer* CurrentRenderer() {
+  return engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
+}
+
+// A large picture that lags behind the camera (parallax 1 moves with the world, 0 stays on the screen). Only
+// the part on screen is copied, unrotated: the software renderer would otherwise scale the whole picture.
+class Backdrop : public engine::Renderer {
+ public:
+  std::shared_ptr<engine::Texture> texture;
+  engine::Vec2 topLeft;
+  float pixelsPerUnit = 32;
+  float parallax = 1;
+  float opacity = 1;
+
+  void Render(SDL_Renderer* renderer, const engine::Camera& camera) override {
+    if (!texture) return;
+    engine::Vec2 view = camera.transform().position().xy();
+    engine::Vec2 at = topLeft + view * (1 - parallax);
+    engine::Vec2 screen = camera.WorldToScreen(at);
+    float scale = camera.PixelsPerUnit() / pixelsPerUnit;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    float left = std::max(screen.x, 0.0f), top = std::max(screen.y, 0.0f);
+    float right = std::min(screen.x + texture->width() * scale, static_cast<float>(width));
+    float bottom = std::min(screen.y + texture->height() * scale, static_cast<float>(height));
+    if (right <= left || bottom <= top) return;
+    SDL_Rect source{static_cast<int>((left - screen.x) / scale), static_cast<int>((top - screen.y) / scale),
+                    static_cast<int>(std::ceil((right - left) / scale)), static_cast<int>(std::ceil((bottom - top) / scale))};
+    source.w = std::min(source.w, texture->width() - source.x);
+    source.h = std::min(source.h, texture->height() - source.y);
+    SDL_FRect dest{left, top, source.w * scale, source.h * scale};
+    SDL_SetTextureAlphaMod(texture->sdl(), static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255));
+    SDL_RenderCopyF(renderer, texture->sdl(), &source, &dest);
+  }
+};
+
+// Shows the jump pack's fuel as a bar in the corner.
+class FuelGauge : public engine::Component {
+ public:
+  engine::Ref<SandboxHero> hero;
+  engine::Ref<engine::Image> fill;
+  void Update() override {
+    if (!hero || !fill) return;
+    fill->fillAmount = hero->jetpackFuelCapacity > 0 ? hero->fuel() / hero->jetpackFuelCapacity : 0;
+  }
+};
+
+void RegisterSounds() {
+  if (!engine::Audio::IsOpen()) return;
+  auto add = [](const char* name, const char* file) {
+    if (engine::Sounds::Exists(name)) return;
+    if (auto clip = engine::AudioClip::Load(engine::Resources::PathOf(std::string("sounds/") + file), name))
+      engine::Sounds::Register(name, clip);
+  };
+  add("Jump", "Jump.wav");
+  add("Land", "Land.wav");
+  add("Dig", "Dig.wav");
+  add("Shoot", "ShotRifle.wav");
+  add("PowerUp", "PowerUp.wav");
+}
+
+void RegisterPrefabs() {
+  RegisterEffectPrefabs();
+  engine::Prefabs::Register("SandboxBullet", [](engine::GameObject& object) {
+    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    sprite.sortingLayer = 4;
+    sprite.sprite = SpriteSheets::Frame(CurrentRenderer(), "Bullet");
+    object.AddComponent<SandboxProjectile>();
+  });
+}
+
+engine::Vec2 MapPoint(const engine::TiledMap& map, float x, float y) {
+  const float ppu = static_cast<float>(map.tileWidth);
+  return {x / ppu, (static_cast<float>(map.pixelHeight()) - y) / ppu};
+}
+
+std::string Folder(const std::string& resource) {
+  auto slash = resource.rfind('/');
+  return slash == std::string::npos ? std::string() : resource.substr(0, slash + 1);
+}
+
+void BuildLayers(const engine::TiledMap& map, const std::string& folder) {
+  const float ppu = static_cast<float>(map.tileWidth);
+  int order = 0;
+  for (const auto& placed : map.Flatten()) {
+    const engine::TiledLayer& layer = *placed.layer;
+    if (layer.kind != engine::TiledLayerKind::Image || layer.image.empty() || !layer.visible) continue;
+    engine::Vec2 topLeft = MapPoint(map, placed.offsetX, placed.offsetY);
+    bool destructible = layer.className == "Terrain" || layer.properties.Bool("destructible").value_or(false);
+    engine::GameObject& object = engine::GameObject::Create(layer.name);
+    object.transform().SetPosition(topLeft);
+    if (destructible) {
+      object.tag = "Dest";
+      auto& terrain = object.AddComponent<engine::DestructibleTerrain>();
+      terrain.image = folder + layer.image;
+      terrain.pixelsPerUnit = ppu;
+      terrain.friction = 0.6f;
+      object.AddComponent<engine::DestructibleTerrainRenderer>().sortingOrder = order++;
+      continue;
+    }
+    auto& backdrop = object.AddComponent<Backdrop>();
+    backdrop.sortingLayer = BackgroundSortingLayer;
+    backdrop.sortingOrder = order++;
+    backdrop.texture = engine::Textures::Load(CurrentRenderer(), folder + layer.image);
+    backdrop.topLeft = topLeft;
+    backdrop.pixelsPerUnit = ppu;
+    backdrop.opacity = layer.opacity;
+    backdrop.parallax = layer.properties.Float("parallax").value_or(1.0f);
+  }
+}
+
+}  // namespace
+
+void BuildSandbox(const SandboxOptions& options) {
+  engine::TiledMap map;
+  try {
+    map = engine::TiledMap::Load(engine::Resources::PathOf(options.map));
+  } catch (const std::exception& e) {
+    engine::Log::Error("Sandbox", "cannot read {}: {}", options.map, e.what());
+    return;
+  }
+  RegisterPrefabs();
+  RegisterSounds();
+  BuildLayers(map, Folder(options.map));
+
+  std::vector<engine::Vec2> spawns;
+  std::optional<CameraBounds> bounds;
+  for (const auto& placed : map.Flatten()) {
+    for (const auto& object : placed.layer->objects) {
+      if (object.type == "PlayerSpawn") spawns.push_back(MapPoint(map, object.x, object.y));
+      if (object.type == "Bounds") {
+        engine::Vec2 a = MapPoint(map, object.x, object.y + object.height);
+        engine::Vec2 b = MapPoint(map, object.x + object.width, object.y);
+        bounds = CameraBounds{a, b};
+      }
+    }
+  }
+  engine::Vec2 spawn = spawns.empty() ? MapPoint(map, map.pixelWidth() / 2.0f, 0)
+                                      : spawns[static_cast<std::size_t>(std::clamp(options.spawnPoint, 0, static_cast<int>(spawns.size()) - 1))];
+
+  std::vector<CharacterData> characters = LoadCharacterDatas();
+  const CharacterData* data = FindCharacterData(characters, options.heroType);
+  if (!data) data = &characters.front();
+
+  engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.orthographicSize = 6;
+  camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
+  auto& follow = cameraObject.AddComponent<MatchCameraController>();
+  follow.bounds = bounds;
+
+  engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
+  engine::GameObject& controlsObject = engine::GameObject::Create("Controls");
+  auto& controls = controlsObject.AddComponent<ControlsManager>();
+  controls.BuildLayout(canvas);
+  controls.SetMobileLayout(true);
+
+  engine::GameObject& hero = engine::GameObject::Create("Hero");
+  hero.tag = "Player";
+  hero.transform().SetPosition(spawn + engine::Vec2{0, BodyHeight / 2 + 0.05f});
+  auto& body = hero.AddComponent<engine::Rigidbody2D>();
+  body.SetConstraints(engine::FreezeRotation);
+  auto& capsule = hero.AddComponent<engine::CapsuleCollider2D>();
+  capsule.size = {BodyWidth, BodyHeight};
+  capsule.friction = 0;
+  auto& movement = hero.AddComponent<CharacterMovement>();
+  movement.moveSpeed = data->moveSpeed;
+  movement.jumpForce = data->jumpForce;
+  HeroLookParts parts = BuildHeroLook(hero, *data, options.hat, data->startingWeapon == "Shotgun" ? "Shotgun"
+                                                                 : data->startingWeapon == "SniperRifle" ? "SniperRifle"
+                                                                                                         : "BurstRifle",
+                                      BodyHeight / 2, CurrentRenderer());
+  auto& driver = hero.AddComponent<SandboxHero>();
+  driver.controls = engine::Ref<ControlSet>(&controls);
+  driver.look = parts.look;
+  driver.gun = parts.gun;
+  follow.Follow(&hero);
+  cameraObject.transform().SetPosition({hero.transform().position().x, hero.transform().position().y, -10});
+
+  engine::GameObject& gaugeBack =
+      engine::UiFactory::Image("FuelBack", canvas, {-760, 480}, {320, 36}, engine::Color::FromBytes(20, 20, 30, 180));
+  auto* backRect = gaugeBack.GetComponent<engine::RectTransform>();
+  backRect->anchorMin = backRect->anchorMax = {0.5f, 0.5f};
+  engine::GameObject& gaugeFill =
+      engine::UiFactory::Image("FuelFill", gaugeBack, {}, {312, 28}, engine::Color::FromBytes(255, 170, 40));
+  auto* fillImage = gaugeFill.GetComponent<engine::Image>();
+  fillImage->type = engine::Image::Type::Filled;
+  fillImage->raycastTarget = false;
+  auto& gauge = gaugeBack.AddComponent<FuelGauge>();
+  gauge.hero = driver;
+  gauge.fill = fillImage;
+  engine::UiFactory::Text("Hint", canvas, {0, 500}, {1400, 50},
+                          "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot",
+                          26, engine::Color::White());
+
+  if (options.autopilot) engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>();
+  engine::Log::Info("Sandbox", "{} on {} at ({:.1f}, {:.1f})", data->name, options.map, spawn.x, spawn.y);
+}
+
+void RegisterSandboxScene() {
+  engine::SceneManager::Register("Sandbox", [] { BuildSandbox({}); });
+  engine::SceneManager::Register("SandboxDemo", [] {
+    SandboxOptions options;
+    options.autopilot = true;
+    BuildSandbox(options);
+  });
+}
+
+}  // namespace shooter

@@ -1,0 +1,22 @@
+#pragma once
+// The sandbox: one hero on a real map that walks, jumps, flies on the jump pack, digs and fires a test gun
+// whose shots cut the terrain, with the match camera following. "Sandbox" is played by hand (keys, mouse as
+// touch, gamepad); "SandboxDemo" is the same scene played by SandboxAutopilot's script, for screenshots.
+#include <string>
+
+namespace shooter {
+
+struct SandboxOptions {
+  std::string map = "maps/Meadow.tmj";
+  int heroType = 1;
+  int hat = 0;
+  int spawnPoint = 0;
+  bool autopilot = false;
+};
+
+// Registers the scenes "Sandbox" and "SandboxDemo" and the prefabs they use.
+void RegisterSandboxScene();
+// Builds the sandbox into the active scene (what the scene builders call).
+void BuildSandbox(const SandboxOptions& options);
+
+}  // namespace shooter
