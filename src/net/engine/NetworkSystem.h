@@ -1,0 +1,67 @@
+#pragma once
+// The room client in the frame loop: an engine system that services the client between the fixed steps
+// and Update, and the object sink that builds networked objects from the prefab registry, runs remote
+// calls on their components, feeds their stream hooks and follows the master's scene loads. While a scene
+// loads, every incoming message waits, in order, until it has been built.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "net/client/RoomClient.h"
+#include "net/engine/NetworkView.h"
+
+namespace net {
+
+class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
+ public:
+  explicit NetworkSystem(RoomClient& client);
+  ~NetworkSystem() override;
+  NetworkSystem(const NetworkSystem&) = delete;
+  NetworkSystem& operator=(const NetworkSystem&) = delete;
+
+  // The game's system: the first one made and still alive (tests may make more); nullptr when none.
+  static NetworkSystem* Main();
+  RoomService& service() { return client_; }
+  RoomClient& client() { return client_; }
+
+  // A networked object owned by this client, built from the prefab of that resource name on every client.
+  engine::GameObject* Instantiate(const std::string& prefab, engine::Vec3 position, float rotation = 0,
+                                  std::vector<Value> spawnData = {});
+  // A room object (driven by the master client); nullptr with a warning on a client that is not the master.
+  engine::GameObject* InstantiateRoomObject(const std::string& prefab, engine::Vec3 position, float rotation = 0,
+                                            std::vector<Value> spawnData = {});
+  // Destroys a networked object on every client (owner, or master); false when refused or not networked.
+  bool Destroy(engine::GameObject& object);
+  // Scene builders give the scene's networked objects their fixed ids (below kViewIdsPerActor), the same
+  // on every client, so that their calls meet.
+  NetworkView& AddSceneView(engine::GameObject& object, int viewId);
+  NetworkView* FindView(int viewId);
+  // The master loads a scene for the whole room (with scene sync on, every client follows).
+  bool LoadScene(const std::string& scene);
+
+  // EngineSystem
+  void OnDispatch() override;
+
+  // ObjectSink
+  void OnObjectCreated(const ObjectInfo& object) override;
+  void OnObjectDestroyed(int viewId) override;
+  void OnCall(const CallInfo& info, std::string_view method, const std::vector<Value>& args) override;
+  void WriteStreams(std::vector<StreamEntry>& out) override;
+  void ReadStream(const StreamEntry& entry, int sender, double serverTime) override;
+  void OnLoadScene(std::string_view scene) override;
+  bool IsDispatchPaused() const override;
+
+ private:
+  friend class NetworkView;
+  void Forget(const NetworkView& view);
+  engine::GameObject* Create(const std::string& prefab, engine::Vec3 position, float rotation,
+                             std::vector<Value> spawnData, bool roomOwned);
+
+  RoomClient& client_;
+  std::map<int, engine::Ref<NetworkView>> views_;
+};
+
+}  // namespace net
