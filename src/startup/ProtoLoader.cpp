@@ -1,0 +1,125 @@
+#include "startup/ProtoLoader.h"
+
+#include <string>
+
+#include "data/ProtoDataLoader.h"
+#include "debug/DebugMenu.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/imgui/ImGuiSystem.h"
+#include "engine/imgui/LogConsole.h"
+#include "engine/log/Log.h"
+#include "engine/platform_info/PlatformInfo.h"
+#include "engine/tasks/Awaiters.h"
+#include "engine/ui/UiFactory.h"
+#include "services/AudioManager.h"
+#include "startup/EnvironmentConfigurationManager.h"
+#include "startup/ProtoDataStartupLoader.h"
+#include "startup/UserId.h"
+#include "telemetry/Analytics.h"
+
+namespace bb {
+namespace {
+
+void ShowLogConsole(bool shown) {
+  engine::ImGuiSystem* imgui = engine::ImGuiSystem::Instance();
+  if (!imgui) return;
+  if (!shown && !imgui->IsShown(engine::LogConsole::WindowName)) return;
+  static int consoleWindow = 0;
+  if (consoleWindow == 0) consoleWindow = engine::LogConsole::Install(*imgui, shown);
+  imgui->SetShown(engine::LogConsole::WindowName, shown);
+}
+
+AnalyticsSettings AnalyticsSettingsFor(const EnvironmentConfiguration& environment) {
+  AnalyticsSettings settings;
+  settings.collectorUrl = environment.AnalyticsCollectorUrl;
+  settings.measurementId = environment.AnalyticsMeasurementId;
+  settings.apiSecret = environment.AnalyticsApiSecret;
+  settings.clientId = engine::PlatformInfo::DeviceUniqueIdentifier();
+  return settings;
+}
+
+}  // namespace
+
+void ProtoLoader::BuildScene() {
+  AudioManager::EnsureExists();
+  engine::GameObject& canvas = engine::UiFactory::Canvas("Startup Canvas");
+  engine::GameObject& titleObject =
+      engine::UiFactory::Text("Title", canvas, {0, 60}, {1600, 140}, "", 96, engine::Color::White());
+  engine::GameObject& versionObject =
+      engine::UiFactory::Text("Version", canvas, {0, -120}, {1600, 80}, "", 48, engine::Color{0.8f, 0.8f, 0.8f, 1});
+  engine::GameObject& loader = engine::GameObject::Create("ProtoLoader");
+  // The labels are wired before the script wakes, as a scene authored in an editor would have them.
+  loader.SetActive(false);
+  ProtoLoader& script = loader.AddComponent<ProtoLoader>();
+  script.title = titleObject.GetComponent<engine::Text>();
+  script.version = versionObject.GetComponent<engine::Text>();
+  loader.SetActive(true);
+}
+
+void ProtoLoader::Awake() {
+  try {
+    const EnvironmentConfiguration& active = EnvironmentConfigurationManager::Instance().ActiveConfiguration();
+    if (active.HideStartupTitle) {
+      if (title) title->gameObject().SetActive(false);
+      if (version) version->gameObject().SetActive(false);
+    }
+    ShowLogConsole(!active.HideDebugLog);
+  } catch (const std::exception& error) {
+    // LoadAsync meets the same error at its first step and stops the start-up there.
+    engine::Log::Error("Startup", "{}", error.what());
+  }
+}
+
+void ProtoLoader::Start() { StartTask(LoadAsync()); }
+
+engine::Task<void> ProtoLoader::InitializeAnalyticsAsync() {
+  AnalyticsProvider& provider = AnalyticsProvider::Instance();
+  provider.Configure(AnalyticsSettingsFor(EnvironmentConfigurationManager::Instance().ActiveConfiguration()));
+  provider.Initialize();
+  auto waiting = provider.WaitForAnalyticsAsync(AnalyticsWaitMilliseconds);
+  co_await std::move(waiting);
+  provider.SetUserId(UserId::Get());
+  std::string installer = engine::PlatformInfo::InstallerName();
+  AppStartPayload payload{installer.empty() ? std::string("unknown") : installer,
+                          std::string(engine::ToString(engine::PlatformInfo::GetInstallMode())),
+                          engine::PlatformInfo::DeviceUniqueIdentifier()};
+  Analytics::Send(ProtoAnalyticsEvents::AppStart, payload);
+}
+
+engine::Task<void> ProtoLoader::LoadAsync() {
+  engine::Application::Current().SetTargetFrameRate(60);
+  // A copy: the sequence holds this configuration to its end.
+  EnvironmentConfiguration active = EnvironmentConfigurationManager::Instance().ActiveConfiguration();
+  if (!engine::PlatformInfo::IsEditor() && active.EnableAttribution) engine::PlatformInfo::InitializeAttribution();
+  UserId::Initialize();
+
+  auto analytics = InitializeAnalyticsAsync();
+  co_await std::move(analytics);
+
+  if (title) title->SetText(active.DisplayName);
+  if (version) version->SetText(std::to_string(EnvironmentConfigurationManager::Instance().Configurations()->BuildCode));
+
+  DebugMenu::Create(!active.HideDebugMenu);
+
+  ProtoDataStartupLoader::Build(active.SheetUrl);
+  bool failed = false;
+  try {
+    auto load = ProtoDataStartupLoader::Instance().LoadAsync();
+    co_await std::move(load);
+  } catch (const std::exception& error) {
+    engine::Log::Error("Startup", "{}", error.what());
+    failed = true;
+  }
+  if (failed) {
+    engine::Log::Info("Startup", "Loading proto data from resources");
+    ProtoDataLoader::Instance().LoadLocalData();
+  }
+
+  auto operation = engine::SceneManager::LoadSceneAsync(active.FirstScene);
+  auto loaded = engine::Awaiters::Until([operation] { return operation->isDone; });
+  co_await loaded;
+}
+
+}  // namespace bb

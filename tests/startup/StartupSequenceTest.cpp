@@ -1,0 +1,192 @@
+#include <fstream>
+#include <sstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "StartupFixture.h"
+#include "data/ProtoDataLoader.h"
+#include "debug/DebugMenu.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform_info/Guid.h"
+#include "engine/platform_info/PlatformInfo.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Text.h"
+#include "fakes/FakeSheetsService.h"
+#include "startup/ProtoDataStartupLoader.h"
+#include "startup/Reloader.h"
+#include "startup/UserId.h"
+
+namespace {
+
+constexpr const char* SheetId = "1AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdEF";
+constexpr const char* SheetKey = "test-key-123";
+
+bb::SheetGrid LiveTrophyRoad() {
+  return {{"Trophy road, authored live"}, {"", "Milestone", "Reward", "Amount"}, {"x", "777", "Coin", "5"}};
+}
+
+std::vector<nlohmann::json> AnalyticsLines() {
+  std::vector<nlohmann::json> lines;
+  std::ifstream file(engine::DataFolder() / "analytics.jsonl");
+  for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+class StartupSequenceTest : public StartupTest {
+ protected:
+  void Start() {
+    engine::SceneManager::LoadScene("ProtoLoader");
+    ASSERT_TRUE(StepUntil([this] { return firstSceneBuilds > 0; }));
+  }
+};
+
+TEST_F(StartupSequenceTest, ReleaseBuildPlaysWithShippedDataAndNeverAsksTheService) {
+  fakes::FakeSheetsService sheets(SheetId, SheetKey);
+  sheets.AddSheet("TrophyRoad", LiveTrophyRoad());
+  auto release = Environment("release", "com.burrowbrawl.game");
+  release.SheetUrl = std::string("https://docs.google.com/spreadsheets/d/") + SheetId + "/edit";
+  release.SheetApiKey = SheetKey;
+  release.SheetServiceOrigin = sheets.Origin();
+  Use({Environment("develop", "com.burrowbrawl.game.dev"), release}, "release");
+
+  Start();
+
+  EXPECT_EQ(firstSceneBuilds, 1);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "First");
+  EXPECT_TRUE(sheets.Requests().empty());
+  auto data = bb::ProtoDataLoader::Instance().Data();
+  ASSERT_TRUE(data && data->TrophyRoadDatas);
+  EXPECT_NE(data->TrophyRoadDatas->front().Milestone, 777);
+}
+
+TEST_F(StartupSequenceTest, DevelopmentBuildLoadsTheSpreadsheetLive) {
+  fakes::FakeSheetsService sheets(SheetId, SheetKey);
+  sheets.AddSheet("TrophyRoad", LiveTrophyRoad());
+  auto develop = Environment("develop", "com.burrowbrawl.game.dev");
+  develop.SheetUrl = SheetId;
+  develop.SheetApiKey = SheetKey;
+  develop.SheetServiceOrigin = sheets.Origin();
+  Use({develop}, "develop");
+
+  Start();
+
+  EXPECT_EQ(firstSceneBuilds, 1);
+  EXPECT_FALSE(sheets.Requests().empty());
+  auto data = bb::ProtoDataLoader::Instance().Data();
+  ASSERT_TRUE(data && data->TrophyRoadDatas);
+  ASSERT_EQ(data->TrophyRoadDatas->size(), 1u);
+  EXPECT_EQ(data->TrophyRoadDatas->front().Milestone, 777);
+  EXPECT_FALSE(Logged("Loading proto data from resources"));
+}
+
+TEST_F(StartupSequenceTest, DevelopmentBuildWithTheServiceDownFallsBackToShippedData) {
+  std::string deadOrigin;
+  {
+    fakes::FakeSheetsService gone(SheetId, SheetKey);
+    deadOrigin = gone.Origin();  // nothing listens there once it is gone
+  }
+  auto develop = Environment("develop", "com.burrowbrawl.game.dev");
+  develop.SheetUrl = SheetId;
+  develop.SheetApiKey = SheetKey;
+  develop.SheetServiceOrigin = deadOrigin;
+  Use({develop}, "develop");
+
+  Start();
+
+  EXPECT_EQ(firstSceneBuilds, 1);
+  bool errorBeforeFallback = false;
+  bool sawError = false;
+  for (const auto& entry : engine::Log::Snapshot()) {
+    if (entry.module == "Startup" && entry.level == engine::LogLevel::Error) sawError = true;
+    if (entry.text == "Loading proto data from resources") errorBeforeFallback = sawError;
+  }
+  EXPECT_TRUE(errorBeforeFallback);
+  auto data = bb::ProtoDataLoader::Instance().Data();
+  ASSERT_TRUE(data && data->TrophyRoadDatas);
+  EXPECT_GT(data->TrophyRoadDatas->size(), 1u);
+  EXPECT_FALSE(Logged(SheetKey));
+}
+
+TEST_F(StartupSequenceTest, ShowsNameAndBuildNumberUnlessHiddenAndRunsTheRestEitherWay) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "title hidden" : "title shown");
+    bb::EnvironmentConfigurationManager::Instance().Reset();
+    auto release = Environment("release", "com.burrowbrawl.game");
+    release.HideStartupTitle = hidden;
+    release.FirstScene = "Nowhere";  // keeps the start-up screen up once the sequence is done
+    Use({release}, "release", 1234);
+    engine::SceneManager::LoadScene("ProtoLoader");
+    ASSERT_TRUE(StepUntil([] { return Logged("Nowhere"); }));
+    engine::GameObject* title = engine::GameObject::Find("Title");
+    engine::GameObject* version = engine::GameObject::Find("Version");
+    if (hidden) {
+      EXPECT_EQ(title, nullptr);
+      EXPECT_EQ(version, nullptr);
+    } else {
+      ASSERT_TRUE(title && version);
+      EXPECT_EQ(title->GetComponent<engine::Text>()->text, "Burrow Brawl Test");
+      EXPECT_EQ(version->GetComponent<engine::Text>()->text, "1234");
+    }
+    EXPECT_NE(bb::UserId::Get(), engine::EmptyGuidText);
+    EXPECT_NE(bb::DebugMenu::Instance(), nullptr);
+    EXPECT_NE(bb::ProtoDataLoader::Instance().Data(), nullptr);
+    engine::Log::ClearMemory();
+  }
+}
+
+TEST_F(StartupSequenceTest, ReportsAppStartToTheAnalyticsFile) {
+  Use({Environment("release", "com.burrowbrawl.game")}, "release");
+  Start();
+  bb::AnalyticsProvider::Instance().Flush();
+
+  auto lines = AnalyticsLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["user_id"], bb::UserId::Get());
+  const auto& event = lines[0]["events"][0];
+  EXPECT_EQ(event["name"], "app_start");
+  EXPECT_EQ(event["params"]["install_source"], "unknown");
+  EXPECT_EQ(event["params"]["device_id"], engine::PlatformInfo::DeviceUniqueIdentifier());
+  EXPECT_TRUE(event["params"]["install_mode"].is_string());
+}
+
+TEST_F(StartupSequenceTest, AStartWithoutAnyMatchingEnvironmentStopsOnTheFirstScene) {
+  Use({Environment("staging", "com.burrowbrawl.game")}, "nightly");
+  engine::SceneManager::LoadScene("ProtoLoader");
+  for (int i = 0; i < 30; ++i) app->Step();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "ProtoLoader");
+  EXPECT_EQ(firstSceneBuilds, 0);
+  EXPECT_TRUE(Logged("none named 'develop'"));
+}
+
+TEST_F(StartupSequenceTest, ReloadPassesThroughEmptyDestroysTheDebugMenuAndLoadsNewData) {
+  Use({Environment("release", "com.burrowbrawl.game")}, "release");
+  Start();
+  ASSERT_NE(bb::DebugMenu::Instance(), nullptr);
+  engine::Ref<bb::DebugMenu> firstMenu = bb::DebugMenu::Instance();
+  auto firstData = bb::ProtoDataLoader::Instance().Data();
+
+  std::vector<std::string> scenes;
+  int listener = engine::SceneManager::AddSceneLoadedListener([&scenes](const std::string& name) { scenes.push_back(name); });
+  bb::DebugMenuItems::Reload();
+  ASSERT_TRUE(StepUntil([this] { return firstSceneBuilds == 2; }));
+  engine::SceneManager::RemoveSceneLoadedListener(listener);
+
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Empty", "ProtoLoader", "First"}));
+  EXPECT_EQ(engine::GameObject::Find("Reloader"), nullptr);
+  ASSERT_NE(bb::DebugMenu::Instance(), nullptr);
+  EXPECT_FALSE(firstMenu);
+  EXPECT_EQ(engine::GameObject::FindObjectsOfType<bb::DebugMenu>().size(), 1u);
+  EXPECT_NE(bb::ProtoDataLoader::Instance().Data(), firstData);
+}
+
+TEST_F(StartupSequenceTest, HiddenDebugMenuIsNotCreated) {
+  auto release = Environment("release", "com.burrowbrawl.game");
+  release.HideDebugMenu = true;
+  Use({release}, "release");
+  Start();
+  EXPECT_EQ(bb::DebugMenu::Instance(), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Debug Menu"), nullptr);
+}
+
+}  // namespace
