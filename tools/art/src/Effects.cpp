@@ -159,11 +159,12 @@ void AddEffects(Atlas& atlas) {
   for (int f = 0; f < 6; ++f) portal.frames.push_back(PortalBurst(f));
   atlas.Add(std::move(portal));
 
-  Sheet shield = Strip("SpawnShield", 128, 128, {64, 76}, 0);
+  // The spawn bubble wraps a whole hero: its pivot goes on the hero's feet.
+  Sheet shield = Strip("SpawnShield", 144, 144, {72, 134}, 0);
   shield.loop = true;
-  shield.defs = RadialGradient("bubble", 64, 76, 56, {{0, "#8ff0f200"}, {0.75, "#8ff0f244"}, {1, "#d8ffffcc"}});
-  shield.frames.push_back(Circle(64, 76, 52, Fill(Url("bubble"))) + Circle(64, 76, 52, Stroke("#d8ffff", 3)) +
-                          PathShape(Path().M(34, 50).Q(44, 34, 62, 30).str(), Stroke("#ffffff", 5)));
+  shield.defs = RadialGradient("bubble", 72, 72, 68, {{0, "#8ff0f200"}, {0.75, "#8ff0f244"}, {1, "#d8ffffcc"}});
+  shield.frames.push_back(Circle(72, 72, 66, Fill(Url("bubble"))) + Circle(72, 72, 66, Stroke("#d8ffff", 3)) +
+                          PathShape(Path().M(30, 48).Q(42, 24, 66, 18).str(), Stroke("#ffffff", 5)));
   atlas.Add(std::move(shield));
 
   Sheet aim = Strip("AimLine", 256, 24, {0, 12}, 0);

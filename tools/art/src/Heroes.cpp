@@ -368,7 +368,7 @@ void AddHeroes(Atlas& atlas) {
       p.bob = -3.5 * (1 - std::fabs(std::sin(t)));
       p.lean = 8;
       p.armBack = -35 * std::sin(t);
-      p.armFront = 70 + 6 * std::sin(t);
+      p.armFront = 45 + 6 * std::sin(t);
       p.tail = 10 * std::sin(2 * t) - 8;
       p.cape = 6 + 3 * std::sin(2 * t);
       run.push_back(p);
@@ -383,7 +383,7 @@ void AddHeroes(Atlas& atlas) {
     jumpA.bob = -4;
     jumpA.stretch = 1.06;
     jumpA.armBack = 150;
-    jumpA.armFront = 95;
+    jumpA.armFront = 60;
     jumpA.tail = -14;
     jumpA.cape = 8;
     jumpA.mouthOpen = true;
@@ -405,7 +405,7 @@ void AddHeroes(Atlas& atlas) {
       p.bob = -3;
       p.stretch = 0.98;
       p.armBack = 140 + i * 20;
-      p.armFront = 100 - i * 8;
+      p.armFront = 58 - i * 6;
       p.tail = 18 + i * 6;
       p.cape = -6 - i * 3;
       p.eyes = Eyes::Wide;

@@ -17,7 +17,7 @@ struct Pose {
   double lean = 0;             // body tilt about the hips
   double legFront = 0, legBack = 0;    // leg angles from straight down, positive forward
   double liftFront = 0, liftBack = 0;  // how far each foot is pulled up
-  double armFront = 72, armBack = 10;  // arm angles from straight down, positive forward
+  double armFront = 45, armBack = 10;  // arm angles from straight down, positive forward
   double stretch = 1;          // vertical scale of the body (squash and stretch)
   double tail = 0;             // tail swing
   double cape = 0;             // cloak flutter

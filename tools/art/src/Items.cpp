@@ -118,9 +118,65 @@ std::string Portal(int frame, int frames, const std::string& rim, const std::str
   return s;
 }
 
+// A straw training dummy on a post, with a target on its chest; the second frame flinches from a hit.
+std::string Dummy(bool hit) {
+  const double lean = hit ? -10 : 0;
+  std::string body = Line(64, 124, 64, 60, "#8a5a34", 7, 2.5);
+  body += Line(34, 62, 94, 62, "#8a5a34", 6, 2.5);
+  body += Ellipse(64, 74, 24, 30, Outlined("#e8c16a", 3));
+  for (double y : {56.0, 70.0, 84.0}) body += Line(44, y, 84, y + 2, "#c99a3e", 2);
+  body += Circle(64, 76, 14, Outlined("#ffffff", 2.5)) + Circle(64, 76, 9, Fill("#ff5a4a")) +
+          Circle(64, 76, 4, Fill("#ffffff"));
+  body += Circle(64, 34, 16, Outlined("#e8c16a", 3));
+  body += Rect(54, 40, 20, 4, 2, Fill("#c99a3e"));
+  body += hit ? Line(56, 28, 62, 34, kOutline, 2.5) + Line(62, 28, 56, 34, kOutline, 2.5) +
+                    Line(68, 28, 74, 34, kOutline, 2.5) + Line(74, 28, 68, 34, kOutline, 2.5)
+              : Circle(58, 31, 2.5, Fill(kOutline)) + Circle(70, 31, 2.5, Fill(kOutline));
+  body += Line(52, 62, 48, 50, "#c99a3e", 2) + Line(76, 62, 80, 50, "#c99a3e", 2);
+  std::string s = Ellipse(64, 124, 26, 4, Fill("#000000", 0.2));
+  s += Rect(50, 114, 28, 10, 3, Outlined("#6b4426", 2.5));
+  return s + Group(body, Rotate(lean, 64, 118));
+}
+
+std::string JumpPad(bool pressed) {
+  const double top = pressed ? 30 : 14;
+  std::string s = Rect(6, 34, 84, 12, 4, Outlined("#5b6380", 3));
+  for (double x : {22.0, 48.0, 74.0}) {
+    s += PathShape(Path().M(x - 8, 34).L(x + 8, top + 18).L(x - 8, top + 10).L(x + 8, top + 4).str(),
+                   Stroke(kOutline, 6));
+    s += PathShape(Path().M(x - 8, 34).L(x + 8, top + 18).L(x - 8, top + 10).L(x + 8, top + 4).str(),
+                   Stroke("#c3cadb", 3));
+  }
+  s += Rect(4, top - 4, 88, 10, 5, Outlined("#ff7b2e", 3));
+  s += Polygon({{40, top - 8}, {48, top - 16}, {56, top - 8}}, Fill("#ffe14d"));
+  return s;
+}
+
 }  // namespace
 
 void AddItems(Atlas& atlas) {
+  Sheet dummy;
+  dummy.name = "TrainingDummy";
+  dummy.file = "sprites/items/TrainingDummy.png";
+  dummy.frameWidth = 128;
+  dummy.frameHeight = 128;
+  dummy.pivot = {64, 124};
+  dummy.pixelsPerUnit = 64;
+  dummy.frameNames = {"Idle", "Hit"};
+  dummy.frames = {Dummy(false), Dummy(true)};
+  atlas.Add(std::move(dummy));
+
+  Sheet pad;
+  pad.name = "JumpPad";
+  pad.file = "sprites/items/JumpPad.png";
+  pad.frameWidth = 96;
+  pad.frameHeight = 48;
+  pad.pivot = {48, 46};
+  pad.pixelsPerUnit = 64;
+  pad.frameNames = {"Ready", "Pressed"};
+  pad.frames = {JumpPad(false), JumpPad(true)};
+  atlas.Add(std::move(pad));
+
   Sheet crate;
   crate.name = "Crate";
   crate.file = "sprites/items/Crate.png";

@@ -144,13 +144,34 @@ std::string Icon(int index) {
       return Circle(64, 60, 48, Outlined("#ffffff", 6)) + Polygon({{26, 90}, {16, 120}, {50, 102}}, Fill("#ffffff")) +
              Circle(46, 50, 7, Fill(kOutline)) + Circle(82, 50, 7, Fill(kOutline)) +
              PathShape(Path().M(40, 70).Q(64, 94, 88, 70).str(), Stroke(kOutline, 7));
-    default: {  // Settings gear
+    case 11:  // Alert: the "something new" badge
+      return Circle(64, 64, 50, Outlined("#ff3b4e", 6)) + Rect(56, 30, 16, 44, 7, Fill("#ffffff")) +
+             Circle(64, 92, 9, Fill("#ffffff"));
+    case 12:  // Upgrade
+      return Circle(64, 64, 50, Outlined("#5bd94a", 6)) +
+             Polygon({{64, 26}, {94, 60}, {76, 60}, {76, 100}, {52, 100}, {52, 60}, {34, 60}}, Outlined(white, 5));
+    case 13:  // Plus
+      return Rect(50, 14, 28, 100, 8, Outlined("#5bd94a", 6)) + Rect(14, 50, 100, 28, 8, Outlined("#5bd94a", 6)) +
+             Rect(53, 53, 22, 22, 0, Fill("#5bd94a"));
+    case 14:  // Arrow: the tutorial's "this way"
+      return Polygon({{10, 44}, {70, 44}, {70, 16}, {120, 64}, {70, 112}, {70, 84}, {10, 84}}, Outlined("#ffe14d", 6));
+    case 15: {  // Hand: the tutorial's pointing finger
+      std::string s = Rect(50, 14, 22, 60, 11, Outlined("#ffd9b8", 5));
+      s += PathShape(Path().M(40, 60).Q(36, 50, 46, 50).L(96, 56).Q(108, 58, 106, 76).L(100, 104)
+                         .Q(96, 118, 80, 118).L(56, 118).Q(42, 116, 38, 100).Z().str(), Outlined("#ffd9b8", 5));
+      s += Rect(50, 14, 22, 50, 11, Fill("#ffd9b8"));
+      s += Line(74, 64, 74, 80, "#d9a57e", 3) + Line(88, 66, 88, 82, "#d9a57e", 3);
+      return s;
+    }
+    case 10: {  // Settings gear
       std::string s;
       for (int i = 0; i < 8; ++i) {
         s += Group(Rect(54, 8, 20, 30, 4, Outlined("#c3cadb", 5)), Rotate(45.0 * i, 64, 64));
       }
       return s + Circle(64, 64, 38, Outlined("#c3cadb", 6)) + Circle(64, 64, 16, Outlined("#6b6f80", 5));
     }
+    default:
+      return {};
   }
 }
 
@@ -281,8 +302,8 @@ void AddUi(Atlas& atlas) {
   atlas.Add(Picture("JoystickKnob", 128, 128, JoystickKnob()));
 
   Sheet icons = Picture("Icons", 128, 128, Icon(0));
-  icons.frameNames = {"Jump", "Grenade", "Melee", "Lock", "Star", "Check", "Close", "Back", "Play", "Emote",
-                      "Settings"};
+  icons.frameNames = {"Jump",     "Grenade", "Melee",   "Lock", "Star",  "Check", "Close", "Back", "Play",
+                      "Emote",    "Settings", "Alert",  "Upgrade", "Plus", "Arrow", "Hand"};
   for (int i = 1; i < static_cast<int>(icons.frameNames.size()); ++i) icons.frames.push_back(Icon(i));
   atlas.Add(std::move(icons));
 

@@ -17,9 +17,9 @@ struct GunInfo {
 
 // In HeroType order: ShotGunner's shotgun, Rifler's burst rifle, Sniper's long rifle.
 inline constexpr GunInfo kGuns[] = {
-    {"Shotgun", 96, 48, {30, 30}, {92, 21}},
-    {"BurstRifle", 112, 48, {36, 30}, {109, 21}},
-    {"SniperRifle", 144, 48, {42, 31}, {141, 22}},
+    {"Shotgun", 96, 48, {30, 24}, {92, 21}},
+    {"BurstRifle", 112, 48, {36, 22}, {109, 21}},
+    {"SniperRifle", 144, 48, {42, 24}, {141, 22}},
 };
 
 std::string DrawGun(int index);
