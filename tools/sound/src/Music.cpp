@@ -120,17 +120,18 @@ size_t LoopSamples(double bpm, int bars) {
 
 }  // namespace
 
-Song MenuMusic() {
+Song MenuMusic(int repeats) {
   Song song{"MenuMusic", 120, 16, {}, {}};
   const double beat = 60.0 / song.bpm;
   const double bar = 4 * beat;
-  const size_t n = LoopSamples(song.bpm, song.bars);
+  const size_t n = LoopSamples(song.bpm, song.bars) * static_cast<size_t>(repeats);
   const Chord chords[16] = {C, G, Am, F, C, G, F, G, Am, F, C, G, Am, F, G, G};
 
   Track pad(n), bass(n), bells(n), drums(n), sparkle(n);
-  for (int b = 0; b < song.bars; ++b) {
+  for (int played = 0; played < song.bars * repeats; ++played) {
+    const int b = played % song.bars;
     const Chord& c = chords[b];
-    const double t0 = b * bar;
+    const double t0 = played * bar;
     for (int i = 0; i < 3; ++i) {
       for (double detune : {-0.08, 0.08}) {
         pad.Note(Voice(Wave::Saw, t0, bar + 0.2, c.Tone(i) + 12 + detune, 0.12, {0.35, 0, 0.35}));
@@ -176,17 +177,18 @@ Song MenuMusic() {
   return song;
 }
 
-Song MatchMusic() {
+Song MatchMusic(int repeats) {
   Song song{"MatchMusic", 140, 20, {}, {}};
   const double beat = 60.0 / song.bpm;
   const double bar = 4 * beat;
-  const size_t n = LoopSamples(song.bpm, song.bars);
+  const size_t n = LoopSamples(song.bpm, song.bars) * static_cast<size_t>(repeats);
   const Chord chords[20] = {Am, F, C, G, Am, F, C, G, F, G, Am, Am, Dm, F, E, E, Am, F, C, G};
 
   Track bass(n), arp(n), lead(n), pad(n), drums(n);
-  for (int b = 0; b < song.bars; ++b) {
+  for (int played = 0; played < song.bars * repeats; ++played) {
+    const int b = played % song.bars;
     const Chord& c = chords[b];
-    const double t0 = b * bar;
+    const double t0 = played * bar;
     const int drive[8] = {0, 0, 12, 0, 0, 12, 0, 7};
     for (int e = 0; e < 8; ++e) {
       bass.Note(Voice(Wave::Saw, t0 + e * beat / 2, beat * 0.42, c.root - 12 + drive[e] + 12, 0.5,

@@ -17,8 +17,10 @@ struct Song {
 };
 
 // Cheerful, unhurried: the menus. C major, 120 beats a minute, 16 bars (32 s).
-Song MenuMusic();
+// With `repeats` above 1 the loop is written out that many times in one buffer, as a player looping it would
+// play it; the shipped file is one repeat.
+Song MenuMusic(int repeats = 1);
 // Driving: the match. A minor, 140 beats a minute, 20 bars (about 34 s).
-Song MatchMusic();
+Song MatchMusic(int repeats = 1);
 
 }  // namespace sound

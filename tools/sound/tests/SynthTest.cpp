@@ -99,6 +99,19 @@ TEST(SynthTest, MusicLoopsAreLongWholeBarsWithoutAClickAtTheSeam) {
   }
 }
 
+// Playing the loop back to back must sound exactly like the song going on: the middle of three repeats
+// written out in one piece is the single loop, tails, echoes and all.
+TEST(SynthTest, MusicLoopPlayedBackToBackIsTheSongGoingOn) {
+  const std::pair<Song, Song> songs[] = {{MenuMusic(1), MenuMusic(3)}, {MatchMusic(1), MatchMusic(3)}};
+  for (const auto& [once, thrice] : songs) {
+    SCOPED_TRACE(once.name);
+    const size_t n = once.left.size();
+    ASSERT_EQ(thrice.left.size(), 3 * n);
+    EXPECT_LT(MaxDifference(once.left, thrice.left, n), 2e-3);
+    EXPECT_LT(MaxDifference(once.right, thrice.right, n), 2e-3);
+  }
+}
+
 TEST(SynthTest, EffectsAreNamedOnceAudibleUnclippedShortAndRepeatable) {
   const auto effects = AllEffects();
   const auto again = AllEffects();
