@@ -144,6 +144,9 @@ PlayerModel& PlayerModel::Load() {
     Current() = std::make_unique<PlayerModel>(FromJson(text));
   } catch (const std::exception& error) {
     std::string keptKey = std::string(StoreKey) + ".unreadable." + UtcStamp();
+    for (int n = 2; engine::PlayerPrefs::HasKey(keptKey) && engine::PlayerPrefs::GetString(keptKey) != text; ++n) {
+      keptKey = std::string(StoreKey) + ".unreadable." + UtcStamp() + "-" + std::to_string(n);
+    }
     engine::PlayerPrefs::SetString(keptKey, text);
     engine::PlayerPrefs::Save();
     engine::Log::Error("Profile", "the stored profile cannot be read ({}); it is kept under \"{}\" and a new profile starts",
