@@ -1,7 +1,9 @@
 #include "engine/terrain/TerrainOutline.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -104,52 +106,82 @@ std::vector<Outline> TerrainOutline::Trace(const TerrainMask& mask, PixelRect re
   const int stride = w + 2;
 
   // Samples with a border of forced-empty pixels around the region; sample (i, j) is at [(j+1)*stride + i+1].
-  std::vector<std::uint8_t> samples(static_cast<std::size_t>(stride) * (h + 2), 0);
+  // The buffers are reused between calls: a rebuild traces a few chunks, and allocating them each time cost
+  // more than the tracing.
+  thread_local std::vector<std::uint8_t> sampleBuffer;
+  thread_local std::vector<int> nextBuffer;
+  // Plain references: every use of a thread_local object itself goes through its guard.
+  std::vector<std::uint8_t>& samples = sampleBuffer;
+  std::vector<int>& next = nextBuffer;
+  samples.assign(static_cast<std::size_t>(stride) * (h + 2), 0);
   for (int j = 0; j < h; ++j) {
     int row = mask.height() - 1 - (j0 + j);
-    for (int i = 0; i < w; ++i) samples[(j + 1) * stride + i + 1] = mask.IsSolid(x0 + i, row) ? 1 : 0;
+    std::uint8_t* out = &samples[(j + 1) * stride + 1];
+    for (int i = 0; i < w; ++i) out[i] = mask.At(x0 + i, row) >= 128 ? 1 : 0;
   }
-  auto sample = [&](int i, int j) { return samples[(j + 1) * stride + i + 1]; };
+  const std::uint8_t* sampleData = samples.data();
+  auto sample = [sampleData, stride](int i, int j) { return sampleData[(j + 1) * stride + i + 1]; };
 
   // Crossing points: bottom edges of cells (i in -1..w-1, j in -1..h) then left edges (i in -1..w, j in -1..h-1).
   const int horizontalCount = (h + 2) * (w + 1);
   const int verticalCount = (h + 1) * (w + 2);
-  std::vector<int> next(static_cast<std::size_t>(horizontalCount + verticalCount), -1);
-  std::vector<OutlinePoint> where(next.size());
+  next.assign(static_cast<std::size_t>(horizontalCount + verticalCount), -1);
   auto horizontal = [&](int i, int j) { return (j + 1) * (w + 1) + (i + 1); };
   auto vertical = [&](int i, int j) { return horizontalCount + (j + 1) * (w + 2) + (i + 1); };
-
-  for (int j = -1; j < h; ++j) {
-    for (int i = -1; i < w; ++i) {
-      int index = sample(i, j) | sample(i + 1, j) << 1 | sample(i + 1, j + 1) << 2 | sample(i, j + 1) << 3;
-      const CaseSegments& cell = Cases[index];
-      if (cell.count == 0) continue;
-      int gx = 2 * (x0 + i), gy = 2 * (j0 + j);
-      auto point = [&](Edge edge) -> std::pair<int, OutlinePoint> {
-        switch (edge) {
-          case Bottom: return {horizontal(i, j), {gx + 2, gy + 1}};
-          case Right: return {vertical(i + 1, j), {gx + 3, gy + 2}};
-          case Top: return {horizontal(i, j + 1), {gx + 2, gy + 3}};
-          case Left: return {vertical(i, j), {gx + 1, gy + 2}};
-        }
-        return {0, {}};
-      };
-      for (int s = 0; s < cell.count; ++s) {
-        auto [fromId, fromPoint] = point(cell.segments[s].from);
-        auto [toId, toPoint] = point(cell.segments[s].to);
-        next[fromId] = toId;
-        where[fromId] = fromPoint;
-        where[toId] = toPoint;
-      }
+  auto where = [&](int id) -> OutlinePoint {
+    if (id < horizontalCount) {
+      int i = id % (w + 1) - 1, j = id / (w + 1) - 1;
+      return {2 * (x0 + i) + 2, 2 * (j0 + j) + 1};
     }
-  }
+    int v = id - horizontalCount;
+    int i = v % (w + 2) - 1, j = v / (w + 2) - 1;
+    return {2 * (x0 + i) + 1, 2 * (j0 + j) + 2};
+  };
 
-  for (std::size_t start = 0; start < next.size(); ++start) {
+  thread_local std::vector<int> startBuffer;
+  std::vector<int>& starts = startBuffer;
+  starts.clear();
+  auto cell = [&](int i, int j) {
+    int index = sample(i, j) | sample(i + 1, j) << 1 | sample(i + 1, j + 1) << 2 | sample(i, j + 1) << 3;
+    const CaseSegments& segments = Cases[index];
+    if (segments.count == 0) return;
+    auto id = [&](Edge edge) {
+      switch (edge) {
+        case Bottom: return horizontal(i, j);
+        case Right: return vertical(i + 1, j);
+        case Top: return horizontal(i, j + 1);
+        case Left: return vertical(i, j);
+      }
+      return 0;
+    };
+    for (int s = 0; s < segments.count; ++s) {
+      int from = id(segments.segments[s].from);
+      next[from] = id(segments.segments[s].to);
+      starts.push_back(from);
+    }
+  };
+  for (int j = -1; j < h; ++j) {
+    // Most rows of a chunk are all air or all ground: those cells have no crossings except at the borders.
+    const std::uint8_t* below = sampleData + (j + 1) * stride + 1;
+    const std::uint8_t* above = below + stride;
+    bool anySolid = std::memchr(below, 1, w) || std::memchr(above, 1, w);
+    if (!anySolid) continue;
+    bool allSolid = !std::memchr(below, 0, w) && !std::memchr(above, 0, w);
+    if (allSolid) {
+      cell(-1, j);
+      cell(w - 1, j);
+      continue;
+    }
+    for (int i = -1; i < w; ++i) cell(i, j);
+  }
+  std::sort(starts.begin(), starts.end());
+
+  for (int start : starts) {
     if (next[start] < 0) continue;
     Outline outline;
-    int id = static_cast<int>(start);
+    int id = start;
     while (id >= 0 && next[id] >= 0) {
-      outline.push_back(where[id]);
+      outline.push_back(where(id));
       int following = next[id];
       next[id] = -1;
       id = following;

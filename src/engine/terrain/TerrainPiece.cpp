@@ -73,11 +73,15 @@ const std::vector<int>& TerrainPiece::ApplyQueuedCuts() {
   }
   queue_.clear();
   for (int i = 0; i < chunkCount(); ++i) {
-    if (!chunks_[i].touched) continue;
+    if (chunks_[i].touched) rebuilt_.push_back(i);
     chunks_[i].touched = false;
+  }
+  // Every old fixture goes before any new one is made: Box2D looks up each destroyed proxy in its list of
+  // proxies created since the last step, so interleaving the two made a rebuild quadratic in its edges.
+  for (int i : rebuilt_) DestroyChunkFixtures(i);
+  for (int i : rebuilt_) {
     RebuildChunk(i);
     RefreshPixels(i);
-    rebuilt_.push_back(i);
   }
   return rebuilt_;
 }
@@ -89,10 +93,15 @@ PixelRect TerrainPiece::ChunkRect(int index) const {
   return {x, y, std::min(size, mask_.width() - x), std::min(size, mask_.height() - y)};
 }
 
-void TerrainPiece::RebuildChunk(int index) {
+void TerrainPiece::DestroyChunkFixtures(int index) {
   Chunk& chunk = chunks_[index];
   for (b2Fixture* fixture : chunk.fixtures) body_->DestroyFixture(fixture);
   chunk.fixtures.clear();
+}
+
+void TerrainPiece::RebuildChunk(int index) {
+  Chunk& chunk = chunks_[index];
+  DestroyChunkFixtures(index);
 
   const PixelRect rect = ChunkRect(index);
   const float halfPixel = 0.5f / settings_.pixelsPerUnit;
@@ -129,13 +138,18 @@ void TerrainPiece::RebuildChunk(int index) {
 void TerrainPiece::RefreshPixels(int index) {
   Chunk& chunk = chunks_[index];
   const PixelRect rect = ChunkRect(index);
-  chunk.pixels.assign(static_cast<std::size_t>(rect.width) * rect.height * 4, 0);
+  chunk.pixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
   for (int y = 0; y < rect.height; ++y) {
+    const std::size_t sourceRow = static_cast<std::size_t>(rect.y + y) * mask_.width() + rect.x;
+    const std::uint8_t* alpha = mask_.bytes().data() + sourceRow;
+    const std::uint8_t* source = colour_.data() + sourceRow * 4;
+    std::uint8_t* out = chunk.pixels.data() + static_cast<std::size_t>(y) * rect.width * 4;
     for (int x = 0; x < rect.width; ++x) {
-      int mx = rect.x + x, my = rect.y + y;
-      if (!mask_.IsSolid(mx, my)) continue;
-      const std::uint8_t* source = colour_.data() + (static_cast<std::size_t>(my) * mask_.width() + mx) * 4;
-      std::copy(source, source + 4, chunk.pixels.data() + (static_cast<std::size_t>(y) * rect.width + x) * 4);
+      if (alpha[x] >= 128) {
+        std::copy(source + x * 4, source + x * 4 + 4, out + x * 4);
+      } else {
+        std::fill(out + x * 4, out + x * 4 + 4, 0);
+      }
     }
   }
   chunk.dirty = true;

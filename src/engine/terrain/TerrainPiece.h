@@ -99,6 +99,7 @@ class TerrainPiece {
     bool touched = false;
     bool dirty = true;
   };
+  void DestroyChunkFixtures(int index);
   void RebuildChunk(int index);
   void RefreshPixels(int index);
   void MarkTouched(PixelRect box);

@@ -95,6 +95,18 @@ Image PaintTerrain(const Shape& shape, int widthPx, int heightPx, float ppu, std
   return image;
 }
 
+Image PaintTerrainBack(const Image& terrain, std::uint32_t seed) {
+  Image back(terrain.width, terrain.height);
+  for (int y = 0; y < terrain.height; ++y) {
+    for (int x = 0; x < terrain.width; ++x) {
+      if (terrain.At(x, y).a < 128) continue;
+      float shade = 0.85f + 0.15f * Hash01(x / 4, y / 4, seed) + 0.1f * ValueNoise(x / 48.0f, y / 48.0f, seed + 1);
+      back.At(x, y) = Shade(62, 44, 34, shade);
+    }
+  }
+  return back;
+}
+
 Image PaintBackground(int widthPx, int heightPx, std::uint32_t seed) {
   Image image(widthPx, heightPx);
   std::vector<int> far(widthPx), near(widthPx);

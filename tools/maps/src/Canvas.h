@@ -29,6 +29,8 @@ float ValueNoise(float x, float y, std::uint32_t seed);
 
 // Earth and rock below a grass crust, darker rims along cut-looking sides. Empty pixels stay transparent.
 Image PaintTerrain(const Shape& shape, int widthPx, int heightPx, float pixelsPerUnit, std::uint32_t seed);
+// The dark earth seen through tunnels dug into the terrain: the terrain's solid area, plain and dim.
+Image PaintTerrainBack(const Image& terrain, std::uint32_t seed);
 // Sky with two bands of distant hills (opaque).
 Image PaintBackground(int widthPx, int heightPx, std::uint32_t seed);
 // A small picture of the map for the lobby: the terrain over its background, scaled to fit.

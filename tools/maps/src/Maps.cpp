@@ -42,6 +42,7 @@ class Builder {
  public:
   explicit Builder(const MapSpec& spec) : spec_(spec), tmj_(spec.width, spec.height, PixelsPerUnit) {
     tmj_.ImageLayer("Background", "Background", spec.name + "_background.png", {{"parallax", 0.5}});
+    tmj_.ImageLayer("TerrainBack", "Decoration", spec.name + "_terrain_back.png");
     tmj_.ImageLayer("Terrain", "Terrain", spec.name + "_terrain.png");
   }
   Tmj& tmj() { return tmj_; }
@@ -76,6 +77,7 @@ class Builder {
     Image background = PaintBackground(w, h, spec_.seed + 100);
     SavePng(terrain, folder + "/" + spec_.name + "_terrain.png");
     SavePng(background, folder + "/" + spec_.name + "_background.png");
+    SavePng(PaintTerrainBack(terrain, spec_.seed + 200), folder + "/" + spec_.name + "_terrain_back.png");
     SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + spec_.name + "_icon.png");
     tmj_.Save(folder + "/" + spec_.name + ".tmj");
     std::printf("maps: %s (%d x %d m)\n", spec_.name.c_str(), spec_.width, spec_.height);
