@@ -65,6 +65,7 @@ class RecordingRoom : public net::RoomService {
     calls.push_back({viewId, std::string(method), target, std::move(args)});
     return true;
   }
+  void SetStreamsPerSecond(int) override {}
   double ServerTime() const override { return 0; }
   void SetAutomaticallySyncScene(bool) override {}
   bool LoadScene(std::string_view) override { return false; }

@@ -1,0 +1,196 @@
+// The control set: the aim stick's tap and drag, aim lock and shot acknowledgement, keys feeding the same
+// values as the sticks, and the on-screen layout driven by pointer input.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiFactory.h"
+#include "shooter/ControlsManager.h"
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ApplicationConfig config;
+    config.fast = true;
+    config.createWindow = false;
+    app = std::make_unique<engine::Application>(config);
+    engine::Graphics::Install(*app, {false, false, false});
+    engine::Screen::SetSize(1920, 1080);
+    engine::Input::SetScreenSize(1920, 1080);
+    controls = &engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+    controls->readGamepad = false;
+    controls->onJumpPressed.AddListener([this] { ++jumpsPressed; });
+    controls->onJumpReleased.AddListener([this] { ++jumpsReleased; });
+  }
+  void TearDown() override {
+    engine::Input::Reset();
+    engine::Graphics::Uninstall(*app);
+    app.reset();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app->Step();
+  }
+  static void Key(SDL_Scancode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    engine::Input::HandleEvent(event);
+  }
+  static void Mouse(Uint32 type, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = static_cast<int>(x);
+      event.motion.y = static_cast<int>(y);
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = static_cast<int>(x);
+      event.button.y = static_cast<int>(y);
+    }
+    engine::Input::HandleEvent(event);
+  }
+
+  std::unique_ptr<engine::Application> app;
+  shooter::ControlsManager* controls = nullptr;
+  int jumpsPressed = 0;
+  int jumpsReleased = 0;
+};
+
+TEST_F(ControlsTest, ATapAsksForAnAutoAimedShotAndADragAimsThenShootsOnRelease) {
+  controls->AimPressed({0.05f, 0.0f});
+  controls->Step(0.1f);
+  controls->AimReleased();
+  EXPECT_TRUE(controls->shoot());
+  EXPECT_TRUE(controls->autoAim());
+  EXPECT_FALSE(controls->aiming());
+  controls->AckShooting();
+  EXPECT_FALSE(controls->shoot());
+  controls->UnlockAim();
+  EXPECT_FALSE(controls->autoAim()) << "the tap is over once its shot is gone";
+
+  controls->AimPressed({0.1f, 0.0f});
+  controls->AimMoved({0.1f, 0.5f});
+  controls->AimMoved({-0.6f, 0.6f});
+  EXPECT_TRUE(controls->aiming());
+  EXPECT_FALSE(controls->shoot());
+  EXPECT_FLOAT_EQ(controls->aimX(), -0.6f);
+  EXPECT_FLOAT_EQ(controls->aimY(), 0.6f);
+  controls->AimReleased();
+  EXPECT_TRUE(controls->shoot());
+  EXPECT_FALSE(controls->autoAim());
+  EXPECT_FALSE(controls->aiming());
+  EXPECT_FLOAT_EQ(controls->aimX(), -0.6f) << "the aim stays where the shot goes";
+}
+
+TEST_F(ControlsTest, ALongPressThatNeverMovesIsNeitherATapNorAnAim) {
+  controls->AimPressed({});
+  controls->Step(1.0f);
+  controls->AimMoved({});
+  controls->AimReleased();
+  EXPECT_FALSE(controls->shoot());
+  EXPECT_FALSE(controls->autoAim());
+}
+
+TEST_F(ControlsTest, ALockedAimIgnoresTheStickUntilUnlocked) {
+  controls->AimPressed({});
+  controls->AimMoved({1, 0});
+  controls->LockAim();
+  controls->AimMoved({0, 1});
+  EXPECT_FLOAT_EQ(controls->aimX(), 1);
+  EXPECT_FLOAT_EQ(controls->aimY(), 0);
+  controls->UnlockAim();
+  controls->AimMoved({0, 1});
+  EXPECT_FLOAT_EQ(controls->aimY(), 1);
+}
+
+TEST_F(ControlsTest, KeysFeedRawAndSmoothedMovementAndJumpEdges) {
+  Frames(1);
+  Key(SDL_SCANCODE_D, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controls->horizontalRaw(), 1);
+  float early = controls->horizontal();
+  EXPECT_GT(early, 0);
+  EXPECT_LT(early, 1) << "the smoothed value eases in";
+  Frames(20);
+  EXPECT_FLOAT_EQ(controls->horizontal(), 1);
+
+  Key(SDL_SCANCODE_A, true);  // both held: the first one stays
+  Key(SDL_SCANCODE_S, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controls->verticalRaw(), -1);
+  Key(SDL_SCANCODE_D, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controls->horizontalRaw(), -1);
+  EXPECT_LE(controls->horizontal(), 0) << "turning round does not carry the old direction";
+  Key(SDL_SCANCODE_A, false);
+  Key(SDL_SCANCODE_S, false);
+  Frames(1);
+  EXPECT_EQ(controls->moveStick(), engine::Vec2{});
+  EXPECT_FLOAT_EQ(controls->horizontal(), 0);
+
+  Key(SDL_SCANCODE_SPACE, true);
+  Frames(3);
+  Key(SDL_SCANCODE_SPACE, false);
+  Frames(2);
+  EXPECT_EQ(jumpsPressed, 1);
+  EXPECT_EQ(jumpsReleased, 1);
+
+  Key(SDL_SCANCODE_RETURN, true);
+  Frames(1);
+  EXPECT_TRUE(controls->shoot());
+  EXPECT_TRUE(controls->autoAim());
+}
+
+TEST_F(ControlsTest, SwitchingTheSetOffLetsGoOfAHeldJump) {
+  Key(SDL_SCANCODE_SPACE, true);
+  Frames(1);
+  ASSERT_EQ(jumpsPressed, 1);
+  controls->SetEnabled(false);
+  EXPECT_EQ(jumpsReleased, 1);
+}
+
+TEST_F(ControlsTest, TheOnScreenSticksMoveAndShootThroughPointerInput) {
+  engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
+  controls->BuildLayout(canvas);
+  controls->SetMobileLayout(true);
+  controls->readKeyboard = false;
+  Frames(2);
+
+  // The move stick sits 260 x 240 canvas units from the bottom left corner.
+  Mouse(SDL_MOUSEBUTTONDOWN, 260, 840);
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 300, 840);
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 360, 840);
+  Frames(1);
+  EXPECT_GT(controls->horizontalRaw(), 0.5f);
+  EXPECT_NEAR(controls->verticalRaw(), 0, 0.05f);
+  Mouse(SDL_MOUSEBUTTONUP, 360, 840);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controls->horizontalRaw(), 0);
+
+  // The aim stick, 300 x 240 from the bottom right: a tap there is an auto-aimed shot.
+  Mouse(SDL_MOUSEBUTTONDOWN, 1620, 840);
+  Frames(1);
+  Mouse(SDL_MOUSEBUTTONUP, 1620, 840);
+  Frames(1);
+  EXPECT_TRUE(controls->shoot());
+  EXPECT_TRUE(controls->autoAim());
+
+  controls->SetGrenadeProgress(true, 0.25f);
+  ASSERT_TRUE(controls->grenadeProgressImage);
+  EXPECT_TRUE(controls->grenadeProgressImage->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(controls->grenadeProgressImage->fillAmount, 0.25f);
+  controls->SetMobileLayout(false);
+  EXPECT_FALSE(controls->layoutRoot->activeSelf());
+}
+
+}  // namespace
