@@ -172,6 +172,8 @@ class RoomService {
   virtual bool JoinRandomRoom(const Properties& expected, int maxPlayers = 0) = 0;
   virtual bool CreateRoom(std::string_view name, const RoomOptions& options) = 0;  // empty name: server picks
   virtual bool JoinRoom(std::string_view name) = 0;
+  // `becomeInactive` is passed on to the others (PlayerLeft); rooms keep no seats for returning players, so
+  // an inactive leaver is gone like any other and joins again as a new actor.
   virtual bool LeaveRoom(bool becomeInactive = false) = 0;
   virtual bool InRoom() const = 0;
   virtual const std::string& RoomName() const = 0;
@@ -203,6 +205,8 @@ class RoomService {
   virtual const ObjectInfo* FindObject(int viewId) const = 0;
   virtual bool IsMine(int viewId) const = 0;            // owned here, or a room/scene object on the master
   virtual bool SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) = 0;
+  // How often the local objects' streams are written and sent, per second (1..60; the character uses 30).
+  virtual void SetStreamsPerSecond(int perSecond) = 0;
 
   // The shared clock in seconds, the same on every client of the server within the measured round trip.
   virtual double ServerTime() const = 0;

@@ -208,3 +208,27 @@ TEST_F(SmallBuffer, PastTheCapCallsAreRelayedButNotBufferedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BufferedCalls, TheBufferIsCappedByItsSizeTooSoLargeCallsCannotFillMemory) {
+  auto config = nettest::TestServerConfig();
+  config.maxBufferedBytes = 3000;
+  nettest::ServerThread server(config);
+  ASSERT_TRUE(server.Started());
+  nettest::TestClient a(server.Port(), "a"), late(server.Port(), "late");
+  ASSERT_TRUE(nettest::ConnectAll({&a, &late}));
+  ASSERT_TRUE(a.client.CreateRoom("arena", {}));
+  ASSERT_TRUE(nettest::Pump({&a}, [&] { return a.client.InRoom(); }));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(a.client.SendCall(1, "Chat", net::CallTarget::AllBuffered, {std::string(900, 'x'), std::int32_t{i}}));
+  nettest::PumpFor({&a}, 0.1);
+  ASSERT_TRUE(late.client.JoinRoom("arena"));
+  ASSERT_TRUE(nettest::Pump({&a, &late}, [&] { return late.recorder.calls.size() >= 2; }));
+  nettest::PumpFor({&a, &late}, 0.1);
+  EXPECT_GE(late.recorder.calls.size(), 2u);
+  EXPECT_LT(late.recorder.calls.size(), 6u);
+  EXPECT_EQ(late.recorder.calls[0].args[1], net::Value(std::int32_t{0})) << "the first ones are kept, in order";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // The room service client: a plain object with no global state, so a test can run many in one process.
 // Service() is called once per frame on the frame thread; every callback and every call into the object
 // sink happens inside it.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -79,6 +80,7 @@ class RoomClient final : public RoomService {
   const ObjectInfo* FindObject(int viewId) const override;
   bool IsMine(int viewId) const override;
   bool SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) override;
+  void SetStreamsPerSecond(int perSecond) override { settings_.streamsPerSecond = std::clamp(perSecond, 1, 60); }
 
   double ServerTime() const override;
 

@@ -45,6 +45,7 @@ struct Room {
   std::map<std::int32_t, RoomObject> objects;  // by view id
   std::uint64_t nextObjectOrder = 0;
   std::deque<CallRelayMsg> bufferedCalls;      // in the order they arrived
+  std::size_t bufferedBytes = 0;               // encoded size of the calls, roughly
   bool bufferFullWarned = false;
   std::vector<PendingStream> pendingStreams;
   double streamsSince = 0;  // arrival of the oldest pending stream entry

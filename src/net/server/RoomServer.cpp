@@ -43,6 +43,25 @@ Properties Listed(const Room& room) {
   return listed;
 }
 
+// What a buffered call takes in memory, near enough: its method, its arguments and a fixed overhead.
+std::size_t BufferedSize(const CallRelayMsg& call) {
+  std::size_t size = 64 + call.method.size();
+  for (const auto& arg : call.args) {
+    size += sizeof(Value);
+    if (const auto* s = std::get_if<std::string>(&arg)) size += s->size();
+    if (const auto* list = std::get_if<std::vector<std::string>>(&arg))
+      for (const auto& item : *list) size += sizeof(std::string) + item.size();
+    if (const auto* ints = std::get_if<std::vector<std::int32_t>>(&arg)) size += 4 * ints->size();
+    if (const auto* points = std::get_if<std::vector<Vec3f>>(&arg)) size += 12 * points->size();
+  }
+  return size;
+}
+
+void RecountBuffered(Room& room) {
+  room.bufferedBytes = 0;
+  for (const auto& call : room.bufferedCalls) room.bufferedBytes += BufferedSize(call);
+}
+
 PlayerRecord RecordOf(std::int32_t actor, const RoomMember& member) {
   return {actor, member.nickname, member.properties};
 }
@@ -383,6 +402,7 @@ void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
       if (object.record.owner == actor) owned.push_back(viewId);
     for (auto viewId : owned) DestroyObject(room, viewId);
     std::erase_if(room.bufferedCalls, [actor](const CallRelayMsg& call) { return call.sender == actor; });
+    RecountBuffered(room);
   }
   if (room.master == actor) {
     room.master = room.members.empty() ? 0 : room.members.begin()->first;
@@ -475,6 +495,7 @@ void RoomServer::OnInstantiate(PeerState& peer, const InstantiateMsg& message, s
 void RoomServer::DestroyObject(Room& room, std::int32_t viewId) {
   room.objects.erase(viewId);
   std::erase_if(room.bufferedCalls, [viewId](const CallRelayMsg& call) { return call.viewId == viewId; });
+  RecountBuffered(room);
   Broadcast(room, DestroyedMsg{viewId});
 }
 
@@ -501,7 +522,8 @@ void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t siz
   const bool buffered = target == CallTarget::AllBuffered || target == CallTarget::OthersBuffered ||
                         target == CallTarget::AllBufferedViaServer;
   if (!buffered) return;
-  if (room.bufferedCalls.size() >= config_.maxBufferedCalls) {
+  const std::size_t callSize = BufferedSize(relay);
+  if (room.bufferedCalls.size() >= config_.maxBufferedCalls || room.bufferedBytes + callSize > config_.maxBufferedBytes) {
     if (!room.bufferFullWarned)
       engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only", room.name,
                            room.bufferedCalls.size());
@@ -509,6 +531,7 @@ void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t siz
     return;
   }
   room.bufferedCalls.push_back(relay);
+  room.bufferedBytes += callSize;
 }
 
 void RoomServer::OnStream(PeerState& peer, const StreamMsg& message, std::size_t size) {
@@ -577,6 +600,7 @@ void RoomServer::OnLoadScene(PeerState& peer, const LoadSceneMsg& message) {
   room.scene = message.scene;
   // Scene views of the old scene are gone; their calls must not reach the new scene's views.
   std::erase_if(room.bufferedCalls, [](const CallRelayMsg& call) { return call.viewId < kViewIdsPerActor; });
+  RecountBuffered(room);
   Broadcast(room, SceneLoadMsg{message.scene}, peer.actor);
 }
 

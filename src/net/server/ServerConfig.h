@@ -20,6 +20,7 @@ struct ServerConfig {
   std::size_t maxInstantiateBytes = 4 * 1024;
   int maxMessagesPerSecond = 400;            // per peer, everything counted
   std::size_t maxBufferedCalls = 60000;      // per room; a whole match's cuts and hits fit
+  std::size_t maxBufferedBytes = 16 * 1024 * 1024;  // per room, so oversized calls cannot fill memory instead
   std::size_t maxObjectsPerRoom = 2000;
   double peerTimeoutSeconds = 10.0;
   // A room's stream entries are relayed together this long after the first of them arrives. Clients send
