@@ -8,13 +8,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Graphics.h"
+#include "services/gallery/UiGallery.h"
 
 namespace {
 
 // The scene every run starts in until the start-up sequence exists; a reload passes through it too.
 void BuildEmptyScene() {}
 
-void RegisterScenes() { engine::SceneManager::Register("Empty", BuildEmptyScene); }
+void RegisterScenes() {
+  engine::SceneManager::Register("Empty", BuildEmptyScene);
+  bb::RegisterUiGallery();
+}
 
 }  // namespace
 
@@ -46,7 +52,11 @@ int main(int argc, char** argv) {
     config.height = options->height;
     config.firstScene = firstScene;
     engine::Application app(config);
-    return app.Run();
+    engine::Graphics::Install(app);
+    engine::PhysicsWorld physics(&app);
+    int code = app.Run();
+    engine::Graphics::Uninstall(app);
+    return code;
   } catch (const std::exception& e) {
     engine::Log::Error("Game", "{}", e.what());
     return 1;

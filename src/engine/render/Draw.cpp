@@ -141,6 +141,38 @@ void Draw::SpritePart(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FR
   SDL_RenderCopyF(renderer, sprite.texture->sdl(), &source, &dest);
 }
 
+void Draw::SpriteSliced(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FRect& dest, float borderScale,
+                        const Color& tint) {
+  if (!sprite.valid()) return;
+  const SDL_Rect& r = sprite.region;
+  int left = sprite.border[0], top = sprite.border[1], right = sprite.border[2], bottom = sprite.border[3];
+  // Borders shrink together when the destination is smaller than they are.
+  float scale = borderScale;
+  float wantW = static_cast<float>(left + right) * scale;
+  float wantH = static_cast<float>(top + bottom) * scale;
+  if (wantW > dest.w && wantW > 0) scale *= dest.w / wantW;
+  if (wantH > dest.h && wantH > 0) scale = std::min(scale, borderScale * dest.h / wantH);
+  int sx[4] = {r.x, r.x + left, r.x + r.w - right, r.x + r.w};
+  int sy[4] = {r.y, r.y + top, r.y + r.h - bottom, r.y + r.h};
+  // Whole-pixel edges, so that neighbouring pieces meet without a seam.
+  float dx[4] = {std::round(dest.x), std::round(dest.x + static_cast<float>(left) * scale),
+                 std::round(dest.x + dest.w - static_cast<float>(right) * scale), std::round(dest.x + dest.w)};
+  float dy[4] = {std::round(dest.y), std::round(dest.y + static_cast<float>(top) * scale),
+                 std::round(dest.y + dest.h - static_cast<float>(bottom) * scale), std::round(dest.y + dest.h)};
+  SDL_Color c = tint.ToSdl();
+  SDL_Texture* texture = sprite.texture->sdl();
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      SDL_Rect source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+      SDL_FRect target{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
+      if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) continue;
+      SDL_RenderCopyF(renderer, texture, &source, &target);
+    }
+  }
+}
+
 void Draw::SpritePie(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FRect& dest, float startDegrees,
                      float sweepDegrees, const Color& tint) {
   if (sweepDegrees <= 0 || dest.w <= 0 || dest.h <= 0) return;

@@ -34,6 +34,9 @@ class Draw {
   // A sub-rectangle of the sprite: `part` in 0..1 of the region, from its top left.
   static void SpritePart(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FRect& part, const SDL_FRect& dest,
                          const Color& tint);
+  // The sprite as a nine-slice: corners unscaled (times `borderScale`), edges stretched along, centre filled.
+  static void SpriteSliced(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FRect& dest, float borderScale,
+                           const Color& tint);
   // A pie slice of the sprite (radial fills): texture coordinates follow the positions.
   static void SpritePie(SDL_Renderer* renderer, const Sprite& sprite, const SDL_FRect& dest, float startDegrees,
                         float sweepDegrees, const Color& tint);

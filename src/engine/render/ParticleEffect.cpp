@@ -24,8 +24,8 @@ ParticleEffect::Settings ParticleEffect::PresetSettings(Preset preset) {
       break;
     case Preset::Explosion:
       s.count = 40; s.speedMin = 3; s.speedMax = 8; s.lifetimeMin = 0.3f; s.lifetimeMax = 0.9f;
-      s.sizeStart = 0.45f; s.sizeEnd = 0.1f; s.gravity = 4;
-      s.colorStart = Color::FromBytes(255, 200, 60); s.colorEnd = Color::FromBytes(120, 30, 10, 0);
+      s.sizeStart = 0.6f; s.sizeEnd = 0.15f; s.gravity = 4;
+      s.colorStart = Color::FromBytes(255, 220, 80); s.colorEnd = Color::FromBytes(255, 70, 20, 0);
       break;
     case Preset::Portal:
       s.count = 24; s.speedMin = 0.5f; s.speedMax = 1.5f; s.lifetimeMin = 0.6f; s.lifetimeMax = 1.2f;

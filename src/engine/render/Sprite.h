@@ -18,6 +18,9 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.0f;
   std::string name;
+  // Nine-slice borders in pixels (left, top, right, bottom): sliced UI images keep these edges unstretched.
+  int border[4] = {0, 0, 0, 0};
+  bool hasBorder() const { return border[0] || border[1] || border[2] || border[3]; }
 
   bool valid() const { return texture != nullptr && region.w > 0 && region.h > 0; }
   // Size in world units.

@@ -45,6 +45,8 @@ void Image::DrawGraphic(SDL_Renderer* renderer, const SDL_FRect& screen, float o
       } else {
         Draw::FillRect(renderer, part, c);
       }
+    } else if (type == Type::Sliced && sprite.valid() && sprite.hasBorder()) {
+      Draw::SpriteSliced(renderer, sprite, dest, canvasScale, c);
     } else if (sprite.valid()) {
       Draw::SpriteRect(renderer, sprite, dest, 0, {0, 0}, false, false, c);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
-// A sprite (or, without one, a solid rectangle) stretched over the node. Filled images show only a part:
+// A sprite (or, without one, a solid rectangle) stretched over the node; a sliced image keeps its sprite's
+// borders unstretched (buttons and panels of any size). Filled images show only a part:
 // horizontally or vertically from an origin edge, or radially (a clock hand sweeping from the top, the
 // grenade cool-down). fillAmount below 0 shows nothing and above 1 everything.
 #include "engine/render/Sprite.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 class Image : public Cloneable<Image, Graphic> {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   enum class FillOrigin { Start, End };  // left/bottom, or right/top; radial fills always start at the top
 
