@@ -61,9 +61,10 @@ ProfilerLayout ProfilerLayout::Compute(const std::array<double, Index(ProfilerKi
     used += value;
   };
   add("Physics", ns[Index(ProfilerKind::Physics)], engine::Color{1, 0.5f, 0, 1});
-  add(std::string(engine::ToString(engine::FramePhase::Updates)) + "()", ns[Index(ProfilerKind::Updates)],
+  // The script steps are labelled with the component hook the engine calls in them.
+  add("Update()", ns[Index(ProfilerKind::Updates)],
       engine::Color{0.1f, 0.5f, 0.9f, 1});
-  add(std::string(engine::ToString(engine::FramePhase::LateUpdates)) + "()", ns[Index(ProfilerKind::LateUpdates)],
+  add("LateUpdate()", ns[Index(ProfilerKind::LateUpdates)],
       engine::Color{0.1f, 0.1f, 1, 1});
   add("Render", ns[Index(ProfilerKind::Render)], engine::Color{0.1f, 0.7f, 0.1f, 1});
   double other = frame - ns[Index(ProfilerKind::Waiting)] - ns[Index(ProfilerKind::Present)] - used;
