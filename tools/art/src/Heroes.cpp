@@ -301,8 +301,7 @@ std::string DrawHero(HeroKind kind, const Pose& pose) {
   std::string head = Head(kind, look, pose);
   std::string front = DrawArm(kind, look, true, pose.armFront);
 
-  std::string s = Ellipse(0, -1, 22, 4.5, Fill("#000000", 0.18));
-  if (pose.rotation != 0) s.clear();
+  std::string s = pose.shadow && pose.rotation == 0 ? Ellipse(0, -1, 22, 4.5, Fill("#000000", 0.18)) : "";
   s += legGroup(legBack, true);
   s += Group(body, bodyTransform);
   s += legGroup(legFront, false);
@@ -387,6 +386,7 @@ void AddHeroes(Atlas& atlas) {
     jumpA.tail = -14;
     jumpA.cape = 8;
     jumpA.mouthOpen = true;
+    jumpA.shadow = false;
     Pose jumpB = jumpA;
     jumpB.legFront = 45;
     jumpB.legBack = 10;
@@ -409,6 +409,7 @@ void AddHeroes(Atlas& atlas) {
       p.tail = 18 + i * 6;
       p.cape = -6 - i * 3;
       p.eyes = Eyes::Wide;
+      p.shadow = false;
       fall.push_back(p);
     }
     sheet("Fall", 8, true, fall);

@@ -26,6 +26,7 @@ struct Pose {
   double rotation = 0;         // whole body, about its middle (falling over)
   double dx = 0, dy = 0;       // whole body offset
   double opacity = 1;
+  bool shadow = true;          // the contact shadow, only while standing on the ground
 };
 
 struct HeroInfo {
