@@ -102,6 +102,19 @@ TEST_F(TerrainTest, GroundContactHoldsRightAfterTheChunkUnderTheFeetIsRebuilt) {
   EXPECT_LT(ball.transform().position().y, 2.9f);
 }
 
+TEST_F(TerrainTest, CutsMadeBeforeThePieceIsFirstBuiltAreKept) {
+  // A late joiner replays every buffered cut right after building the map, before any physics step.
+  DestructibleTerrain& replayed = Terrain("Replayed", {0, 4});
+  DestructibleTerrain::CutAll({2, 2}, {1, 1});
+  DestructibleTerrain& live = Terrain("Live", {0, 4});
+  Steps(1);
+  EXPECT_FALSE(replayed.IsSolidAt({2, 2}));
+  EXPECT_TRUE(live.IsSolidAt({2, 2}));
+  live.QueueCut({{2, 2}, {1, 1}});
+  Steps(1);
+  EXPECT_EQ(live.MaskHash(), replayed.MaskHash());
+}
+
 TEST_F(TerrainTest, ACutOfEveryPieceReachesAllLayersInOneBatchBeforeTheNextStep) {
   DestructibleTerrain& front = Terrain("Front", {0, 4}, 9);
   DestructibleTerrain& back = Terrain("Back", {0, 4}, 12);

@@ -149,8 +149,8 @@ void PhysicsWorld::OnDispatch() { Interpolate(Time::fixedInterpolation()); }
 void PhysicsWorld::Step(float seconds) {
   // A frame's cuts go in one batch before the step: rebuilding fixtures between steps is cheap, many
   // rebuilds without a step between them are not.
-  for (DestructibleTerrain* terrain : std::vector<DestructibleTerrain*>(terrains_)) terrain->ApplyQueuedCuts();
   SyncColliders();
+  for (DestructibleTerrain* terrain : std::vector<DestructibleTerrain*>(terrains_)) terrain->ApplyQueuedCuts();
   PushTeleports();
   stepping_ = true;
   world_.Step(seconds, velocityIterations, positionIterations);

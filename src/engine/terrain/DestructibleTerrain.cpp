@@ -89,6 +89,13 @@ void DestructibleTerrain::Detach() {
   PhysicsWorld::Current().EndContactsOf(this);
 }
 
+void DestructibleTerrain::OnEnable() {
+  Collider2D::OnEnable();
+  // Known to CutAll from now on, even before its first physics step builds it: cuts replayed right after the
+  // map is made must not be lost.
+  PhysicsWorld::Current().Register(this);
+}
+
 void DestructibleTerrain::OnDestroy() {
   Detach();
   if (PhysicsWorld::HasCurrent()) {

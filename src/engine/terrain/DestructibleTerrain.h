@@ -45,6 +45,7 @@ class DestructibleTerrain : public Cloneable<DestructibleTerrain, Collider2D> {
   // The mask's hash; 0 before the piece is built.
   std::uint64_t MaskHash() const;
 
+  void OnEnable() override;
   void OnDestroy() override;
   // The physics world is going away with the piece's body.
   void ForgetWorld();

@@ -1,6 +1,7 @@
 #include "engine/terrain/DestructibleTerrainRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/terrain/DestructibleTerrain.h"
@@ -65,12 +66,13 @@ void DestructibleTerrainRenderer::Render(SDL_Renderer* renderer, const Camera& c
     if (empty_[i] || !textures_[i]) continue;
     PixelRect rect = piece->ChunkRect(i);
     Vec2 corner = camera.WorldToScreen(piece->PixelToWorld(static_cast<float>(rect.x), static_cast<float>(rect.y)));
-    SDL_FRect dest{corner.x, corner.y, rect.width * scale, rect.height * scale};
-    if (dest.x > screenWidth || dest.y > screenHeight || dest.x + dest.w < 0 || dest.y + dest.h < 0) continue;
-    // A sliver of overlap hides the hairline seams between chunks at fractional positions.
-    dest.w += 0.5f;
-    dest.h += 0.5f;
-    SDL_RenderCopyF(renderer, textures_[i], nullptr, &dest);
+    // Edges rounded the same way on both sides of a seam, so neighbouring chunks neither gap nor overlap.
+    int left = static_cast<int>(std::lround(corner.x)), top = static_cast<int>(std::lround(corner.y));
+    int right = static_cast<int>(std::lround(corner.x + rect.width * scale));
+    int bottom = static_cast<int>(std::lround(corner.y + rect.height * scale));
+    if (left > screenWidth || top > screenHeight || right < 0 || bottom < 0 || right <= left || bottom <= top) continue;
+    SDL_Rect dest{left, top, right - left, bottom - top};
+    SDL_RenderCopy(renderer, textures_[i], nullptr, &dest);
   }
 }
 
