@@ -63,7 +63,7 @@ void DebugMenu::Start() {
   openKeycode = DefaultOpenKeyCode;
   if (engine::Screen::height() > 0) buttonHeight = static_cast<float>(engine::Screen::height()) / 9.0f;
   BuildTree();
-  if (auto* imgui = engine::ImGuiSystem::Instance()) windowId = imgui->AddWindow(WindowName, [this] { Draw(); }, false);
+  if (auto* imgui = engine::ImGuiSystem::Instance()) windowId = imgui->AddWindow(WindowName, [this] { Draw(); }, isOpen);
 }
 
 void DebugMenu::OnDestroy() {

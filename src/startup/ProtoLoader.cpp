@@ -22,13 +22,9 @@
 namespace bb {
 namespace {
 
+// The console window is installed with the overlay (hidden); the start-up only shows or hides it.
 void ShowLogConsole(bool shown) {
-  engine::ImGuiSystem* imgui = engine::ImGuiSystem::Instance();
-  if (!imgui) return;
-  if (!shown && !imgui->IsShown(engine::LogConsole::WindowName)) return;
-  static int consoleWindow = 0;
-  if (consoleWindow == 0) consoleWindow = engine::LogConsole::Install(*imgui, shown);
-  imgui->SetShown(engine::LogConsole::WindowName, shown);
+  if (engine::ImGuiSystem* imgui = engine::ImGuiSystem::Instance()) imgui->SetShown(engine::LogConsole::WindowName, shown);
 }
 
 AnalyticsSettings AnalyticsSettingsFor(const EnvironmentConfiguration& environment) {

@@ -32,8 +32,12 @@ void RegisterDebugEntries() {
   DebugMenuRegistry::AddCommand("HudProfiler", "ToggleProfilerHud",
                                 DebugMenuAttribute::Command("Game/Profiler HUD", true, false),
                                 &HudProfiler::ToggleProfilerHud);
+  for (const char* scene : {"Sandbox", "UiGallery"}) {
+    DebugMenuRegistry::AddCommand(ScenesClass, scene, DebugMenuAttribute::Command(std::string("Scenes/") + scene, true, false),
+                                  [name = std::string(scene)] { engine::SceneManager::LoadScene(name); });
+  }
   DebugMenuRegistry::AddCommand<std::string>(ScenesClass, "LoadScene",
-                                             DebugMenuAttribute::Generated("Scenes", "LoadableScenes"), {"scene"},
+                                             DebugMenuAttribute::Generated("Scenes/Any scene", "LoadableScenes"), {"scene"},
                                              std::function<void(std::string)>([](std::string name) {
                                                engine::SceneManager::LoadScene(name);
                                              }));

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -100,6 +101,40 @@ TEST_F(TerrainTest, GroundContactHoldsRightAfterTheChunkUnderTheFeetIsRebuilt) {
   terrain.QueueCut({{3, 3}, {1.6f, 1.6f}});
   Steps(30);
   EXPECT_LT(ball.transform().position().y, 2.9f);
+}
+
+// Walks its body at a steady speed, as a character's movement does each physics step.
+class Walker : public engine::Cloneable<Walker> {
+ public:
+  void FixedUpdate() override {
+    auto* body = GetComponent<engine::Rigidbody2D>();
+    body->SetVelocity({speed, body->velocity().y});
+  }
+  float speed = 5;
+};
+
+TEST_F(TerrainTest, ACapsuleWalksAcrossChunkSeamsWithoutCatching) {
+  Terrain("Ground", {0, 4});
+  GameObject& hero = GameObject::Create("Hero");
+  hero.transform().SetPosition({0.6f, 3.8f, 0});
+  auto& body = hero.AddComponent<engine::Rigidbody2D>();
+  body.SetConstraints(engine::FreezeRotation);
+  hero.AddComponent<engine::CapsuleCollider2D>().size = {0.6f, 1.5f};
+  auto& walker = hero.AddComponent<Walker>();
+  walker.speed = 0;
+  Steps(40);
+  const float restY = body.position().y;
+  EXPECT_NEAR(restY, 3 + 0.75f, 0.03f);
+  walker.speed = 5;
+  Steps(2);
+  // Seams at x = 2, 4 and 6 m: every step moves it on by nearly the full 0.1 m, never up or down.
+  float lastX = body.position().x;
+  while (body.position().x < 7) {
+    Steps(1);
+    ASSERT_GT(body.position().x - lastX, 0.09f) << "caught at x = " << lastX;
+    ASSERT_NEAR(body.position().y, restY, 0.01f) << "bumped at x = " << body.position().x;
+    lastX = body.position().x;
+  }
 }
 
 TEST_F(TerrainTest, CutsMadeBeforeThePieceIsFirstBuiltAreKept) {

@@ -190,3 +190,23 @@ TEST_F(StartupSequenceTest, HiddenDebugMenuIsNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupSequenceTest, PackagedDevelopmentEnvironmentStartsOnShippedDataWithoutASpreadsheetLink) {
+  unsetenv("BURROW_SHEET_URL");
+  unsetenv("BURROW_SHEET_API_KEY");
+  int sandboxBuilds = 0;
+  engine::SceneManager::Register("Sandbox", [&sandboxBuilds] { ++sandboxBuilds; });
+  bb::EnvironmentConfigurationManager::Instance().Reset();
+  bb::EnvironmentConfigurationManager::Instance().SetActiveNameOverride("develop");
+  engine::SceneManager::LoadScene("ProtoLoader");
+  ASSERT_TRUE(StepUntil([&sandboxBuilds] { return sandboxBuilds > 0; }));
+  EXPECT_TRUE(Logged("No spreadsheet link is configured"));
+  EXPECT_TRUE(Logged("Loading proto data from resources"));
+  EXPECT_NE(bb::ProtoDataLoader::Instance().Data(), nullptr);
+  EXPECT_NE(bb::DebugMenu::Instance(), nullptr);
+  engine::SceneManager::Register("Sandbox", [] {});
+}
+
+}  // namespace
