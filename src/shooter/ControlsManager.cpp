@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
+#include "engine/render/SpriteSheets.h"
 #include "engine/ui/UiFactory.h"
-#include "shooter/SpriteSheets.h"
+#include "services/widgets/JoystickArea.h"
 
 namespace shooter {
 namespace {
@@ -35,7 +35,7 @@ SDL_Renderer* CurrentRenderer() {
 // The art's picture for a control, when there is one (without it the control is a tinted rectangle).
 void Dress(engine::GameObject& object, const char* sheet, engine::Color tint) {
   auto* image = object.GetComponent<engine::Image>();
-  image->sprite = SpriteSheets::Frame(CurrentRenderer(), sheet);
+  image->sprite = engine::SpriteSheets::Frame(CurrentRenderer(), sheet);
   if (image->sprite.valid()) image->color = tint;
 }
 
@@ -58,7 +58,15 @@ void ControlsManager::BuildLayout(engine::GameObject& canvas) {
   engine::GameObject& root = engine::UiFactory::Node("Controls", canvas);
   root.GetComponent<engine::RectTransform>()->StretchToParent();
   layoutRoot = root;
-  moveJoystick = MakeStick("MoveStick", root, {0, 0}, {260, 240});
+  // The move stick comes to where the thumb lands anywhere in the lower left of the screen.
+  engine::GameObject& area = engine::UiFactory::Image("MoveArea", root, {}, {}, engine::Color::Clear());
+  auto* areaRect = area.GetComponent<engine::RectTransform>();
+  areaRect->SetAnchors({0, 0}, {0.4f, 0.7f});
+  areaRect->sizeDelta = {};
+  engine::Joystick& move = MakeStick("MoveStick", area, {0, 0}, {260, 240});
+  move.GetComponent<engine::Image>()->raycastTarget = false;
+  area.AddComponent<bb::JoystickArea>().joystick = move;
+  moveJoystick = move;
   aimJoystick = MakeStick("AimStick", root, {1, 0}, {-300, 240});
   auto button = [&](const char* name, engine::Vec2 position, const char* label, engine::Color color) {
     engine::GameObject& object =

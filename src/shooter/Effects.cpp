@@ -12,7 +12,8 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "shooter/SpriteSheets.h"
+#include "engine/render/SpriteSheets.h"
+#include "services/pools/PoolManager.h"
 
 namespace shooter {
 namespace {
@@ -26,14 +27,13 @@ SDL_Renderer* CurrentRenderer() {
 // A sheet played once and then handed back; a burst of particles stands in where the picture is missing.
 void BuildAnimatedEffect(engine::GameObject& object, const std::string& sheetName, engine::ParticleEffect::Preset preset,
                          engine::Color tint) {
-  const SpriteSheet* sheet = SpriteSheets::Find(CurrentRenderer(), sheetName);
-  if (sheet && !sheet->frames.empty()) {
+  engine::AnimationClip clip = engine::SpriteSheets::Clip(CurrentRenderer(), sheetName, "Play");
+  if (!clip.frames.empty()) {
     auto& sprite = object.AddComponent<engine::SpriteRenderer>();
     sprite.sortingLayer = EffectSortingLayer;
-    sprite.sprite = sheet->frames.front();
+    sprite.sprite = clip.frames.front();
     sprite.color = tint;
     auto& animator = object.AddComponent<engine::Animator>();
-    engine::AnimationClip clip = sheet->Clip("Play");
     clip.loop = false;
     float length = clip.Length();
     animator.AddState(std::move(clip));
@@ -85,24 +85,27 @@ EffectsManager& EffectsManager::Instance() {
   return engine::GameObject::Create("EffectPool").AddComponent<EffectsManager>();
 }
 
+bb::PoolManager& EffectsManager::Pools() {
+  if (bb::PoolManager* pools = bb::PoolManager::Instance()) return *pools;
+  return gameObject().AddComponent<bb::PoolManager>();
+}
+
 engine::GameObject* EffectsManager::Spawn(const std::string& name, engine::Vec3 position, float rotation) {
-  auto& pool = pools_[name];
-  std::erase_if(pool, [](const engine::Ref<engine::GameObject>& ref) { return !ref || ref->destroyed(); });
-  for (auto& ref : pool) {
-    engine::GameObject* object = ref.get();
-    if (object->activeSelf()) continue;
-    object->transform().SetPosition(position);
-    object->transform().SetRotation(rotation);
-    object->SetActive(true);
-    return object;
+  bb::PoolManager& pools = Pools();
+  if (!pools.PoolExists(name)) {
+    // The prefab built once, switched off, is the template the pool copies.
+    engine::GameObject* source = engine::Prefabs::Instantiate(name);
+    if (!source) {
+      engine::Log::Error("Effects", "no effect named '{}'", name);
+      return nullptr;
+    }
+    source->SetActive(false);
+    pools.CreatePoolFromObjectIfNotExists(source, name, preAllocate, true);
   }
-  engine::GameObject* object = engine::Prefabs::Instantiate(name, position, rotation);
-  if (!object) {
-    engine::Log::Error("Effects", "no effect named '{}'", name);
-    return nullptr;
-  }
-  pool.emplace_back(object);
-  return object;
+  return pools.Spawn(name, [position, rotation](engine::GameObject& object) {
+    object.transform().SetPosition(position);
+    object.transform().SetRotation(rotation);
+  });
 }
 
 engine::GameObject* EffectsManager::SpawnDamagePopup(engine::Vec3 position, int value) {
@@ -112,14 +115,11 @@ engine::GameObject* EffectsManager::SpawnDamagePopup(engine::Vec3 position, int 
   return object;
 }
 
-void EffectsManager::Return(engine::GameObject& object) { object.SetActive(false); }
+void EffectsManager::Return(engine::GameObject& object) { Pools().Despawn(object); }
 
-std::size_t EffectsManager::CreatedCount(const std::string& name) const {
-  auto it = pools_.find(name);
-  if (it == pools_.end()) return 0;
-  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const auto& ref) {
-    return ref && !ref->destroyed();
-  }));
+std::size_t EffectsManager::CreatedCount(const std::string& name) {
+  bb::Pool* pool = Pools().GetPool(name);
+  return pool ? static_cast<std::size_t>(pool->allocatedCount()) : 0;
 }
 
 void RegisterEffectPrefabs() {

@@ -12,6 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "platform/EffectPool.h"
 
+namespace bb {
+class PoolManager;
+}
+
 namespace shooter {
 
 // Switches its object off (back to the pool) `seconds` after each time it is switched on.
@@ -44,8 +48,12 @@ class DamagePopup : public engine::Cloneable<DamagePopup, engine::Renderer> {
   float age_ = 0;
 };
 
+// The effect pool on the scene's object pools (one pool per effect name, filled from the effect's prefab
+// on first use and grown as needed). An effect that switches itself off goes back to its pool.
 class EffectsManager : public engine::Component, public EffectPool {
  public:
+  int preAllocate = 2;  // copies made when an effect is first asked for
+
   // The scene's effect pool: the first one alive, or a new one on an object of its own.
   static EffectsManager& Instance();
 
@@ -53,11 +61,11 @@ class EffectsManager : public engine::Component, public EffectPool {
   engine::GameObject* SpawnDamagePopup(engine::Vec3 position, int value) override;
   void Return(engine::GameObject& object) override;
 
-  // Objects made for a name so far, in use or free (for tests and the profiler).
-  std::size_t CreatedCount(const std::string& name) const;
+  // Copies made for a name so far, in use, free or on their way back (for tests and the profiler).
+  std::size_t CreatedCount(const std::string& name);
 
  private:
-  std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> pools_;
+  bb::PoolManager& Pools();
 };
 
 // Registers the template's effect prefabs (safe to call more than once).

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
 #include "engine/ui/UiFactory.h"
-#include "shooter/SpriteSheets.h"
+#include "engine/render/SpriteSheets.h"
 
 namespace shooter {
 namespace {
@@ -84,7 +84,7 @@ void OptionSelectorView::Refresh() {
   if (auto* text = label.get()) text->SetText(item ? item->name : "");
   if (auto* image = icon.get()) {
     SDL_Renderer* renderer = engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
-    image->sprite = item && !item->icon.empty() ? SpriteSheets::Frame(renderer, item->icon) : engine::Sprite{};
+    image->sprite = item && !item->icon.empty() ? engine::SpriteSheets::Frame(renderer, item->icon) : engine::Sprite{};
     image->gameObject().SetActive(image->sprite.valid());
   }
 }

@@ -177,6 +177,19 @@ TEST_F(ControlsTest, TheOnScreenSticksMoveAndShootThroughPointerInput) {
   Frames(1);
   EXPECT_FLOAT_EQ(controls->horizontalRaw(), 0);
 
+  // Anywhere else in the lower left the stick comes to the thumb: a drag from there moves just the same.
+  Mouse(SDL_MOUSEBUTTONDOWN, 600, 500);
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 600, 560);
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 600, 620);
+  Frames(1);
+  EXPECT_LT(controls->verticalRaw(), -0.5f);
+  EXPECT_NEAR(controls->horizontalRaw(), 0, 0.05f);
+  Mouse(SDL_MOUSEBUTTONUP, 600, 620);
+  Frames(1);
+  EXPECT_EQ(controls->moveStick(), engine::Vec2{});
+
   // The aim stick, 300 x 240 from the bottom right: a tap there is an auto-aimed shot.
   Mouse(SDL_MOUSEBUTTONDOWN, 1620, 840);
   Frames(1);

@@ -28,7 +28,7 @@
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
 #include "shooter/MatchCameraController.h"
-#include "shooter/SpriteSheets.h"
+#include "engine/render/SpriteSheets.h"
 #include "shooter/sandbox/SandboxAutopilot.h"
 #include "shooter/sandbox/SandboxHero.h"
 #include "shooter/sandbox/SandboxProjectile.h"
@@ -106,7 +106,7 @@ void RegisterPrefabs() {
   engine::Prefabs::Register("SandboxBullet", [](engine::GameObject& object) {
     auto& sprite = object.AddComponent<engine::SpriteRenderer>();
     sprite.sortingLayer = 4;
-    sprite.sprite = SpriteSheets::Frame(CurrentRenderer(), "Bullet");
+    sprite.sprite = engine::SpriteSheets::Frame(CurrentRenderer(), "Bullet");
     object.AddComponent<SandboxProjectile>();
   });
 }
