@@ -244,3 +244,57 @@ TEST(DrawTest, TextIsDrawnInItsColourWithAnOutlineAndCached) {
 }
 
 }  // namespace
+
+#include "engine/render/SpriteSheets.h"
+
+namespace {
+
+TEST(SpriteSheetTest, ManifestSheetsCutIntoNamedFramesWithPivotsAndBorders) {
+  Canvas2D canvas;
+  auto crate = SpriteSheets::Frames(canvas.renderer, "Crate");
+  ASSERT_EQ(crate.size(), 3u);
+  EXPECT_EQ(crate[1].region.x, 96);
+  EXPECT_EQ(crate[1].region.w, 96);
+  EXPECT_EQ(crate[2].name, "Broken");
+  EXPECT_FLOAT_EQ(crate[0].pivot.x, 0.5f);
+  EXPECT_FLOAT_EQ(crate[0].pivot.y, 1.0f - 49.0f / 96.0f);  // the manifest counts from the top
+  EXPECT_FLOAT_EQ(crate[0].pixelsPerUnit, 64);
+  EXPECT_EQ(SpriteSheets::Frame(canvas.renderer, "Crate", "Damaged").region.x, 96);
+
+  Sprite button = SpriteSheets::Frame(canvas.renderer, "ButtonGreen");
+  ASSERT_TRUE(button.valid());
+  EXPECT_EQ(button.border[0], 40);
+  EXPECT_EQ(button.border[1], 36);
+  EXPECT_EQ(button.border[3], 40);
+
+  AnimationClip explosion = SpriteSheets::Clip(canvas.renderer, "Explosion");
+  EXPECT_EQ(explosion.frames.size(), 8u);
+  EXPECT_FLOAT_EQ(explosion.framesPerSecond, 16);
+  EXPECT_FALSE(explosion.loop);
+  EXPECT_TRUE(SpriteSheets::Frames(canvas.renderer, "NoSuchSheet").empty());
+  EXPECT_FALSE(SpriteSheets::Frame(canvas.renderer, "Crate", 7).valid());
+}
+
+TEST(DrawTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
+  Canvas2D canvas;
+  // A 6 x 6 texture: a 2-pixel red border around a green middle.
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      bool edge = x < 2 || y < 2 || x >= 4 || y >= 4;
+      Uint32 colour = edge ? SDL_MapRGBA(source->format, 255, 0, 0, 255) : SDL_MapRGBA(source->format, 0, 255, 0, 255);
+      static_cast<Uint32*>(source->pixels)[y * 6 + x] = colour;
+    }
+  auto texture = std::make_shared<Texture>(SDL_CreateTextureFromSurface(canvas.renderer, source), 6, 6);
+  SDL_FreeSurface(source);
+  Sprite sprite = Sprite::Whole(texture);
+  sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 2;
+  Draw::SpriteSliced(canvas.renderer, sprite, {10, 10, 100, 40}, 1.0f, Color::White());
+  EXPECT_EQ(canvas.At(11, 11).r, 255);   // corner
+  EXPECT_EQ(canvas.At(60, 11).r, 255);   // top edge stays 2 pixels thick
+  EXPECT_EQ(canvas.At(60, 13).g, 255);   // the middle just below it
+  EXPECT_EQ(canvas.At(108, 30).r, 255);  // right edge
+  EXPECT_EQ(canvas.At(106, 30).g, 255);
+}
+
+}  // namespace
