@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "services/gallery/UiGallery.h"
+#include "shooter/sandbox/SandboxScene.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void BuildEmptyScene() {}
 void RegisterScenes() {
   engine::SceneManager::Register("Empty", BuildEmptyScene);
   bb::RegisterUiGallery();
+  shooter::RegisterSandboxScene();
 }
 
 }  // namespace
