@@ -266,3 +266,38 @@ TEST_F(UiLayoutTest, VerticalListScrollsATargetBelowUpToTheBottomAndOneAboveDown
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+#include "engine/ui/UiFollowWorld.h"
+
+namespace {
+
+TEST_F(UiLayoutTest, WorldSpaceBarFollowsItsTargetThroughTheCameraAndHidesWithoutOne) {
+  GameObject& cameraObject = GameObject::Create("Camera");
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = 5;  // 108 pixels a unit on 1080
+  GameObject& hero = GameObject::Create("Hero");
+  hero.transform().localPosition = {2, 1, 0};
+  GameObject& canvas = UiFactory::Canvas("Hud");
+  GameObject& holder = UiFactory::Node("Bars", canvas, {100, 50}, {400, 400});  // an offset parent
+  holder.transform().localScale = {2, 2, 1};
+  GameObject& bar = UiFactory::Image("HealthBar", holder, {}, {60, 10}, Color::Red());
+  auto& follow = bar.AddComponent<UiFollowWorld>();
+  follow.target = hero;
+  follow.worldOffset = {0, 1};
+  Frames(1);
+  auto* canvasComponent = canvas.GetComponent<Canvas>();
+  Vec2 onScreen = canvasComponent->CanvasToScreen(bar.GetComponent<RectTransform>()->canvasRect().center());
+  EXPECT_NEAR(onScreen.x, 960 + 2 * 108, 0.01f);
+  EXPECT_NEAR(onScreen.y, 540 - 2 * 108, 0.01f);
+
+  hero.transform().localPosition = {-1, 0, 0};
+  Frames(1);
+  onScreen = canvasComponent->CanvasToScreen(bar.GetComponent<RectTransform>()->canvasRect().center());
+  EXPECT_NEAR(onScreen.x, 960 - 108, 0.01f);
+  GameObject::Destroy(hero);
+  Frames(2);
+  EXPECT_FALSE(bar.activeSelf());
+}
+
+}  // namespace

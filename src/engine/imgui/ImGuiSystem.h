@@ -35,7 +35,7 @@ class ImGuiSystem final : public EngineSystem {
 
   bool OnEvent(const SDL_Event& event) override;
   void OnDrawOverlay(SDL_Renderer* renderer) override;
-  int Order() const override { return -90; }  // sees events before the game's input
+  int Order() const override { return -110; }  // before InputSystem, so that what ImGui takes the game never sees
 
  private:
   bool Start(SDL_Renderer* renderer);

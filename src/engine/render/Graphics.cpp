@@ -33,7 +33,7 @@ class ConsoleToggle final : public EngineSystem {
     }
     return false;
   }
-  int Order() const override { return -95; }
+  int Order() const override { return -120; }
 
  private:
   ImGuiSystem& imgui_;
