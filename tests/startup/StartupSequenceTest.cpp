@@ -210,3 +210,40 @@ TEST_F(StartupSequenceTest, PackagedDevelopmentEnvironmentStartsOnShippedDataWit
 }
 
 }  // namespace
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A service that takes the connection and never answers: only the total timeout ends the wait.
+TEST_F(StartupSequenceTest, ASilentSpreadsheetServiceTimesOutAndTheShippedDataIsUsed) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+  auto develop = Environment("develop", "com.burrowbrawl.game.dev");
+  develop.SheetUrl = SheetId;
+  develop.SheetApiKey = SheetKey;
+  develop.SheetServiceOrigin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  develop.SheetTotalTimeoutSeconds = 1;
+  Use({develop}, "develop");
+
+  Start();
+  close(listener);
+
+  EXPECT_EQ(firstSceneBuilds, 1);
+  EXPECT_TRUE(Logged("Loading proto data from resources"));
+  EXPECT_TRUE(Logged("timed out"));
+  auto data = bb::ProtoDataLoader::Instance().Data();
+  ASSERT_TRUE(data && data->TrophyRoadDatas);
+}
+
+}  // namespace
