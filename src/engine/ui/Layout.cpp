@@ -71,7 +71,7 @@ void LayoutGroup::SetLayoutHorizontal() { Arrange(0); }
 void LayoutGroup::SetLayoutVertical() { Arrange(1); }
 
 // Lays the children out on one axis (0 = x, 1 = y). Children are anchored at the parent's top left and
-// positioned by their top-left corner, like the engine this UI follows.
+// positioned by their top-left corner, so that a later change of the group's size keeps rows in place.
 void LayoutGroup::Arrange(int axis) {
   auto* self = GetComponent<RectTransform>();
   if (!self) return;

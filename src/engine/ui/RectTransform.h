@@ -36,7 +36,7 @@ class RectTransform : public Cloneable<RectTransform> {
   // The rectangle relative to this node's own pivot (before its scale).
   UiRect rect() const;
   Vec2 size() const { UiRect r = rect(); return {r.width, r.height}; }
-  // Where the pivot sits in the parent's local frame (origin at the parent's pivot): Unity's localPosition.
+  // Where the pivot sits in the parent's local frame (origin at the parent's pivot): the node's local position.
   Vec2 localPosition() const;
   // Moves the node so that its pivot sits at `local` in the parent's frame (adjusting anchoredPosition).
   void SetLocalPosition(Vec2 local);
