@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/imgui/ImGuiSystem.h"
@@ -46,6 +48,7 @@ struct Installed {
   UiSystem ui;
   std::unique_ptr<ImGuiSystem> imgui;
   std::unique_ptr<ConsoleToggle> toggle;
+  bool openedAudio = false;
 };
 
 std::unique_ptr<Installed> installed;
@@ -68,7 +71,7 @@ void Graphics::Install(Application& application, Options options) {
       application.AddSystem(installed->toggle.get());
     }
   }
-  if (options.audio) Audio::Open();
+  if (options.audio && !Audio::IsOpen()) installed->openedAudio = Audio::Open();
 }
 
 void Graphics::Uninstall(Application& application) {
@@ -79,6 +82,11 @@ void Graphics::Uninstall(Application& application) {
   application.RemoveSystem(&installed->ui);
   if (installed->imgui) application.RemoveSystem(installed->imgui.get());
   if (installed->toggle) application.RemoveSystem(installed->toggle.get());
+  if (installed->openedAudio) {
+    Sounds::Clear();
+    MusicPlayer::ReleaseAll();
+    Audio::Close();
+  }
   installed.reset();
   Tweener::KillAll();
   TextRenderer::Shutdown();

@@ -15,7 +15,7 @@ class Graphics {
   };
   static void Install(Application& application, Options options);
   static void Install(Application& application) { Install(application, Options{}); }
-  // Removes what Install added (before the Application goes away).
+  // Removes what Install added (before the Application goes away) and closes the audio it opened.
   static void Uninstall(Application& application);
   static ImGuiSystem* imgui();
 };
