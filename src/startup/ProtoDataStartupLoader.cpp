@@ -11,10 +11,17 @@
 
 namespace bb {
 
-ProtoDataStartupLoader& ProtoDataStartupLoader::Instance() {
-  static ProtoDataStartupLoader loader;
-  return loader;
+std::unique_ptr<ProtoDataStartupLoader>& ProtoDataStartupLoader::Current() {
+  static std::unique_ptr<ProtoDataStartupLoader> current;
+  return current;
 }
+
+ProtoDataStartupLoader& ProtoDataStartupLoader::Instance() {
+  if (!Current()) Current().reset(new ProtoDataStartupLoader());
+  return *Current();
+}
+
+void ProtoDataStartupLoader::ResetInstance() { Current().reset(); }
 
 ProtoDataStartupLoader::ProtoDataStartupLoader()
     : environment(EnvironmentConfigurationManager::Instance().ActiveConfiguration()) {

@@ -18,6 +18,9 @@ class ProtoDataStartupLoader {
  public:
   // Made on first use, taking the active environment's spreadsheet key and service settings.
   static ProtoDataStartupLoader& Instance();
+  // Forgets the instance; the next Instance() takes the key and settings of the environment active then
+  // (tests; a run keeps its loader for the whole process).
+  static void ResetInstance();
   // Stores the spreadsheet link for the next LoadAsync.
   static void Build(std::string url);
 
@@ -32,6 +35,7 @@ class ProtoDataStartupLoader {
 
  private:
   ProtoDataStartupLoader();
+  static std::unique_ptr<ProtoDataStartupLoader>& Current();
   static engine::Task<void> LoadLive(std::string url, std::string key, std::string origin, engine::WebClient* client);
 
   EnvironmentConfiguration environment;

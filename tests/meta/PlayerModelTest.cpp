@@ -25,6 +25,7 @@ class PlayerModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerModel::ClearInstance();
+    PlayerPrefs::DeleteAll();
     auto data = std::make_shared<bb::ProtoData>();
     data->TrophyRoadDatas = std::vector<bb::TrophyRoadData>{
         {50, RewardType::Coin, 100}, {10, RewardType::SniperUnlock, 1}, {30, RewardType::RiflerToken, 5}};

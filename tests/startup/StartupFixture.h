@@ -2,6 +2,7 @@
 // A fast, windowless application with the start-up's scenes, an environment chosen by the test, and a
 // scene "First" that notes when it is built.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "startup/ProtoDataStartupLoader.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 #include "telemetry/AnalyticsProvider.h"
@@ -26,6 +30,11 @@ class StartupTest : public ::testing::Test {
     bb::RegisterStartupScenes();
     engine::SceneManager::Register("First", [this] { ++firstSceneBuilds; });
     engine::Log::ClearMemory();
+    // Each test starts as a fresh installation, also when the whole program runs in one process.
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    std::filesystem::remove(engine::DataFolder() / "analytics.jsonl");
+    bb::ProtoDataStartupLoader::ResetInstance();
   }
   void TearDown() override {
     bb::AnalyticsProvider::Instance().Shutdown();
