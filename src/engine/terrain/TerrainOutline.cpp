@@ -97,102 +97,126 @@ void DouglasPeucker(const Outline& points, std::size_t first, std::size_t last, 
 
 }  // namespace
 
-std::vector<Outline> TerrainOutline::Trace(const TerrainMask& mask, PixelRect region) {
-  std::vector<Outline> outlines;
+std::vector<TracedOutline> TerrainOutline::Trace(const TerrainMask& mask, PixelRect region) {
+  std::vector<TracedOutline> outlines;
   if (region.Empty()) return outlines;
-  const int w = region.width, h = region.height;
-  const int x0 = region.x;
-  const int j0 = mask.height() - region.y - h;  // the region's bottom row, counted upward
-  const int stride = w + 2;
+  const int maskHeight = mask.height();
+  // Owned cells, counted upward from the bottom; cell (i, j) spans pixel centres i..i+1 and j..j+1.
+  const int j0 = maskHeight - region.y - region.height;
+  const int cellLeft = region.x == 0 ? -1 : region.x;
+  const int cellRight = region.x + region.width - 1;
+  const int cellBottom = j0 == 0 ? -1 : j0;
+  const int cellTop = j0 + region.height - 1;
+  // One ring of foreign cells around them shows where each piece goes on outside.
+  const int sampleLeft = cellLeft - 1, sampleBottom = cellBottom - 1;
+  const int sampleWidth = cellRight + 2 - sampleLeft + 1;
+  const int sampleHeight = cellTop + 2 - sampleBottom + 1;
 
-  // Samples with a border of forced-empty pixels around the region; sample (i, j) is at [(j+1)*stride + i+1].
   // The buffers are reused between calls: a rebuild traces a few chunks, and allocating them each time cost
-  // more than the tracing.
+  // more than the tracing. Plain references, because every use of a thread_local goes through its guard.
   thread_local std::vector<std::uint8_t> sampleBuffer;
-  thread_local std::vector<int> nextBuffer;
-  // Plain references: every use of a thread_local object itself goes through its guard.
+  thread_local std::vector<int> nextBuffer, previousBuffer, startBuffer;
+  thread_local std::vector<std::uint8_t> ownedBuffer;
   std::vector<std::uint8_t>& samples = sampleBuffer;
   std::vector<int>& next = nextBuffer;
-  samples.assign(static_cast<std::size_t>(stride) * (h + 2), 0);
-  for (int j = 0; j < h; ++j) {
-    int row = mask.height() - 1 - (j0 + j);
-    std::uint8_t* out = &samples[(j + 1) * stride + 1];
-    for (int i = 0; i < w; ++i) out[i] = mask.At(x0 + i, row) >= 128 ? 1 : 0;
+  std::vector<int>& previous = previousBuffer;
+  std::vector<int>& starts = startBuffer;
+  std::vector<std::uint8_t>& owned = ownedBuffer;
+
+  samples.assign(static_cast<std::size_t>(sampleWidth) * sampleHeight, 0);
+  for (int sj = 0; sj < sampleHeight; ++sj) {
+    int row = maskHeight - 1 - (sampleBottom + sj);
+    if (row < 0 || row >= maskHeight) continue;
+    std::uint8_t* out = &samples[static_cast<std::size_t>(sj) * sampleWidth];
+    for (int si = 0; si < sampleWidth; ++si) {
+      int x = sampleLeft + si;
+      out[si] = (x >= 0 && x < mask.width() && mask.At(x, row) >= 128) ? 1 : 0;
+    }
   }
   const std::uint8_t* sampleData = samples.data();
-  auto sample = [sampleData, stride](int i, int j) { return sampleData[(j + 1) * stride + i + 1]; };
+  auto sample = [&](int i, int j) { return sampleData[(j - sampleBottom) * sampleWidth + (i - sampleLeft)]; };
 
-  // Crossing points: bottom edges of cells (i in -1..w-1, j in -1..h) then left edges (i in -1..w, j in -1..h-1).
-  const int horizontalCount = (h + 2) * (w + 1);
-  const int verticalCount = (h + 1) * (w + 2);
-  next.assign(static_cast<std::size_t>(horizontalCount + verticalCount), -1);
-  auto horizontal = [&](int i, int j) { return (j + 1) * (w + 1) + (i + 1); };
-  auto vertical = [&](int i, int j) { return horizontalCount + (j + 1) * (w + 2) + (i + 1); };
-  auto where = [&](int id) -> OutlinePoint {
-    if (id < horizontalCount) {
-      int i = id % (w + 1) - 1, j = id / (w + 1) - 1;
-      return {2 * (x0 + i) + 2, 2 * (j0 + j) + 1};
-    }
-    int v = id - horizontalCount;
-    int i = v % (w + 2) - 1, j = v / (w + 2) - 1;
-    return {2 * (x0 + i) + 1, 2 * (j0 + j) + 2};
-  };
-
-  thread_local std::vector<int> startBuffer;
-  std::vector<int>& starts = startBuffer;
+  // Crossing points by their half-pixel position relative to the sample grid's corner.
+  const int pointsAcross = 2 * sampleWidth + 1;
+  const std::size_t pointCount = static_cast<std::size_t>(pointsAcross) * (2 * sampleHeight + 1);
+  next.assign(pointCount, -1);
+  previous.assign(pointCount, -1);
+  owned.assign(pointCount, 0);
   starts.clear();
-  auto cell = [&](int i, int j) {
-    int index = sample(i, j) | sample(i + 1, j) << 1 | sample(i + 1, j + 1) << 2 | sample(i, j + 1) << 3;
-    const CaseSegments& segments = Cases[index];
-    if (segments.count == 0) return;
-    auto id = [&](Edge edge) {
-      switch (edge) {
-        case Bottom: return horizontal(i, j);
-        case Right: return vertical(i + 1, j);
-        case Top: return horizontal(i, j + 1);
-        case Left: return vertical(i, j);
-      }
-      return 0;
-    };
-    for (int s = 0; s < segments.count; ++s) {
-      int from = id(segments.segments[s].from);
-      next[from] = id(segments.segments[s].to);
-      starts.push_back(from);
-    }
+  auto idOf = [&](int x, int y) { return (y - 2 * sampleBottom) * pointsAcross + (x - 2 * sampleLeft); };
+  auto where = [&](int id) -> OutlinePoint {
+    return {id % pointsAcross + 2 * sampleLeft, id / pointsAcross + 2 * sampleBottom};
   };
-  for (int j = -1; j < h; ++j) {
-    // Most rows of a chunk are all air or all ground: those cells have no crossings except at the borders.
-    const std::uint8_t* below = sampleData + (j + 1) * stride + 1;
-    const std::uint8_t* above = below + stride;
-    bool anySolid = std::memchr(below, 1, w) || std::memchr(above, 1, w);
-    if (!anySolid) continue;
-    bool allSolid = !std::memchr(below, 0, w) && !std::memchr(above, 0, w);
-    if (allSolid) {
-      cell(-1, j);
-      cell(w - 1, j);
-      continue;
+
+  for (int j = cellBottom - 1; j <= cellTop + 1; ++j) {
+    // Rows of all air or all ground have no crossings: most rows of a chunk are one or the other.
+    const std::uint8_t* below = sampleData + (j - sampleBottom) * sampleWidth;
+    const std::uint8_t* above = below + sampleWidth;
+    if (!std::memchr(below, 1, sampleWidth) && !std::memchr(above, 1, sampleWidth)) continue;
+    if (!std::memchr(below, 0, sampleWidth) && !std::memchr(above, 0, sampleWidth)) continue;
+    const bool rowOwned = j >= cellBottom && j <= cellTop;
+    for (int i = cellLeft - 1; i <= cellRight + 1; ++i) {
+      int index = sample(i, j) | sample(i + 1, j) << 1 | sample(i + 1, j + 1) << 2 | sample(i, j + 1) << 3;
+      const CaseSegments& cell = Cases[index];
+      if (cell.count == 0) continue;
+      const bool mine = rowOwned && i >= cellLeft && i <= cellRight;
+      const int gx = 2 * i, gy = 2 * j;
+      auto id = [&](Edge edge) {
+        switch (edge) {
+          case Bottom: return idOf(gx + 2, gy + 1);
+          case Right: return idOf(gx + 3, gy + 2);
+          case Top: return idOf(gx + 2, gy + 3);
+          case Left: return idOf(gx + 1, gy + 2);
+        }
+        return 0;
+      };
+      for (int k = 0; k < cell.count; ++k) {
+        int from = id(cell.segments[k].from), to = id(cell.segments[k].to);
+        next[from] = to;
+        previous[to] = from;
+        if (mine) {
+          owned[from] = 1;
+          starts.push_back(from);
+        }
+      }
     }
-    for (int i = -1; i < w; ++i) cell(i, j);
   }
   std::sort(starts.begin(), starts.end());
 
+  // Pieces that enter from outside first, then the loops that stay inside.
   for (int start : starts) {
-    if (next[start] < 0) continue;
-    Outline outline;
+    int before = previous[start];
+    if (!owned[start] || before < 0 || owned[before]) continue;
+    TracedOutline piece;
+    piece.closed = false;
+    piece.before = where(before);
     int id = start;
-    while (id >= 0 && next[id] >= 0) {
-      outline.push_back(where(id));
-      int following = next[id];
-      next[id] = -1;
-      id = following;
+    piece.points.push_back(where(id));
+    while (owned[id]) {
+      owned[id] = 0;
+      id = next[id];
+      piece.points.push_back(where(id));
     }
-    outlines.push_back(std::move(outline));
+    piece.after = next[id] >= 0 ? where(next[id]) : where(id);
+    outlines.push_back(std::move(piece));
+  }
+  for (int start : starts) {
+    if (!owned[start]) continue;
+    TracedOutline loop;
+    int id = start;
+    while (id >= 0 && owned[id]) {
+      owned[id] = 0;
+      loop.points.push_back(where(id));
+      id = next[id];
+    }
+    outlines.push_back(std::move(loop));
   }
   return outlines;
 }
 
-void TerrainOutline::Simplify(Outline& outline, int tolerance, int maskHeight, PixelRect region) {
-  // Collinear points first: the traced outlines are mostly long runs of equal steps.
+void TerrainOutline::Simplify(Outline& outline, int tolerance, bool closed) {
+  // Collinear points first: the traced outlines are mostly long runs of equal steps. The ends of an open
+  // piece always stay.
   bool changed = true;
   while (changed && outline.size() > 2) {
     changed = false;
@@ -200,6 +224,10 @@ void TerrainOutline::Simplify(Outline& outline, int tolerance, int maskHeight, P
     kept.reserve(outline.size());
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i < n; ++i) {
+      if (!closed && (i == 0 || i + 1 == n)) {
+        kept.push_back(outline[i]);
+        continue;
+      }
       OutlinePoint previous = kept.empty() ? outline[(i + n - 1) % n] : kept.back();
       if (Cross(previous, outline[i], outline[(i + 1) % n]) == 0) {
         changed = true;
@@ -209,21 +237,16 @@ void TerrainOutline::Simplify(Outline& outline, int tolerance, int maskHeight, P
     }
     outline = std::move(kept);
   }
-  if (outline.size() < 4 || tolerance <= 0) return;
-
-  const int left = 2 * region.x, right = 2 * (region.x + region.width);
-  const int bottom = 2 * (maskHeight - region.y - region.height), top = 2 * (maskHeight - region.y);
+  if (outline.size() < 3 || tolerance <= 0) return;
+  const long long toleranceSquared = static_cast<long long>(tolerance) * tolerance;
   const std::size_t n = outline.size();
   std::vector<bool> keep(n, false);
-  std::vector<std::size_t> anchors;
-  for (std::size_t i = 0; i < n; ++i) {
-    const OutlinePoint& p = outline[i];
-    if (p.x == left || p.x == right || p.y == bottom || p.y == top) {
-      keep[i] = true;
-      anchors.push_back(i);
-    }
-  }
-  if (anchors.empty()) {
+  if (!closed) {
+    keep[0] = keep[n - 1] = true;
+    DouglasPeucker(outline, 0, n - 1, toleranceSquared, keep);
+  } else {
+    if (n < 4) return;
+    // Split the loop at its first point and the point farthest from it, then simplify both halves.
     std::size_t farthest = 0;
     long long farthestDistance = -1;
     for (std::size_t i = 1; i < n; ++i) {
@@ -233,31 +256,9 @@ void TerrainOutline::Simplify(Outline& outline, int tolerance, int maskHeight, P
         farthest = i;
       }
     }
-    anchors = {0, farthest};
     keep[0] = keep[farthest] = true;
-  }
-  const long long toleranceSquared = static_cast<long long>(tolerance) * tolerance;
-  for (std::size_t a = 0; a < anchors.size(); ++a) {
-    std::size_t from = anchors[a];
-    std::size_t to = anchors[(a + 1) % anchors.size()];
-    if (anchors.size() == 1) to = from;  // one anchor: the whole loop from it back to it
-    if (from == to) {
-      // Split the loop at its point farthest from the anchor, then simplify both halves.
-      std::size_t farthest = from;
-      long long farthestDistance = -1;
-      for (std::size_t i = 0; i < n; ++i) {
-        long long dx = outline[i].x - outline[from].x, dy = outline[i].y - outline[from].y;
-        if (dx * dx + dy * dy > farthestDistance) {
-          farthestDistance = dx * dx + dy * dy;
-          farthest = i;
-        }
-      }
-      keep[farthest] = true;
-      DouglasPeucker(outline, from, farthest, toleranceSquared, keep);
-      DouglasPeucker(outline, farthest, from, toleranceSquared, keep);
-      break;
-    }
-    DouglasPeucker(outline, from, to, toleranceSquared, keep);
+    DouglasPeucker(outline, 0, farthest, toleranceSquared, keep);
+    DouglasPeucker(outline, farthest, 0, toleranceSquared, keep);
   }
   Outline simplified;
   for (std::size_t i = 0; i < n; ++i) {

@@ -15,17 +15,27 @@ struct OutlinePoint {
 };
 using Outline = std::vector<OutlinePoint>;
 
+// A piece of the mask's outline: a closed loop, or the part of a longer outline that runs through the
+// region, from where it enters to where it leaves; `before` and `after` are then the outline's points just
+// outside the region at either end (where the neighbouring region's piece goes on).
+struct TracedOutline {
+  Outline points;
+  bool closed = true;
+  OutlinePoint before, after;
+};
+
 class TerrainOutline {
  public:
-  // Closed outlines of the solid pixels inside `region` (row 0 at the top, as the mask). Pixels outside the
-  // region count as empty, so each region's outlines close on its own borders and neighbouring regions meet
-  // along a shared line. Outer outlines run counter-clockwise, holes clockwise (solid always on the left).
-  static std::vector<Outline> Trace(const TerrainMask& mask, PixelRect region);
+  // The outline of the mask's solid pixels (row 0 at the top), cut to `region`: marching squares over pixel
+  // centres, each cell belonging to the region of its bottom-left pixel (cells along the mask's left and
+  // bottom sides to the regions there). Tracing neighbouring regions gives pieces of one and the same outline
+  // that meet end to end, so there is no edge along a seam. Outer outlines run counter-clockwise, holes
+  // clockwise (solid always on the left).
+  static std::vector<TracedOutline> Trace(const TerrainMask& mask, PixelRect region);
 
   // Drops collinear points, then points closer than `tolerance` half-pixels to the simplified line
-  // (Douglas-Peucker). Points on the region's border lines are kept, so neighbouring regions still meet at
-  // the same points after simplifying.
-  static void Simplify(Outline& outline, int tolerance, int maskHeight, PixelRect region);
+  // (Douglas-Peucker). An open piece keeps both ends, so neighbouring pieces still meet.
+  static void Simplify(Outline& outline, int tolerance, bool closed);
 
   // Twice the signed area in square half-pixels: positive for counter-clockwise outlines.
   static long long TwiceArea(const Outline& outline);

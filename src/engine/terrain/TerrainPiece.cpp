@@ -57,9 +57,14 @@ PixelRect TerrainPiece::CutBox(const TerrainCut& cut) const {
 void TerrainPiece::MarkTouched(PixelRect box) {
   if (box.Empty()) return;
   const int size = settings_.chunkSize;
-  // A chunk's outline depends on its own pixels only, so only chunks holding changed pixels need rebuilding.
-  for (int cy = box.y / size; cy <= (box.y + box.height - 1) / size; ++cy) {
-    for (int cx = box.x / size; cx <= (box.x + box.width - 1) / size; ++cx) {
+  // A chunk's outline pieces depend on its pixels and, through the cells and ghost points along its border,
+  // on the two nearest pixels of its neighbours: chunks within two pixels of a change are rebuilt.
+  const int margin = 2;
+  const int left = std::max(box.x - margin, 0), top = std::max(box.y - margin, 0);
+  const int right = std::min(box.x + box.width - 1 + margin, mask_.width() - 1);
+  const int lowest = std::min(box.y + box.height - 1 + margin, mask_.height() - 1);
+  for (int cy = top / size; cy <= lowest / size; ++cy) {
+    for (int cx = left / size; cx <= right / size; ++cx) {
       chunks_[cy * columns_ + cx].touched = true;
     }
   }
@@ -108,24 +113,40 @@ void TerrainPiece::RebuildChunk(int index) {
   const float bottom = settings_.topLeft.y - mask_.height() / settings_.pixelsPerUnit;
   // Box2D aborts on chain vertices closer than its linear slop; keep a margin above it.
   const float minimumGap = 1.5f * b2_linearSlop;
+  auto world = [&](OutlinePoint point) {
+    return b2Vec2(settings_.topLeft.x + point.x * halfPixel, bottom + point.y * halfPixel);
+  };
   std::vector<b2Vec2> vertices;
-  for (Outline& outline : TerrainOutline::Trace(mask_, rect)) {
-    TerrainOutline::Simplify(outline, settings_.simplifyTolerance, mask_.height(), rect);
-    if (outline.size() < 3) continue;
-    // Areas are in square half-pixels, four to a pixel.
-    if (std::llabs(TerrainOutline::TwiceArea(outline)) < 8LL * settings_.minimumArea) continue;
+  for (TracedOutline& piece : TerrainOutline::Trace(mask_, rect)) {
+    Outline& outline = piece.points;
+    TerrainOutline::Simplify(outline, settings_.simplifyTolerance, piece.closed);
     vertices.clear();
-    for (const OutlinePoint& point : outline) {
-      b2Vec2 v(settings_.topLeft.x + point.x * halfPixel, bottom + point.y * halfPixel);
-      if (!vertices.empty() && b2DistanceSquared(v, vertices.back()) < minimumGap * minimumGap) continue;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      b2Vec2 v = world(outline[i]);
+      const bool end = !piece.closed && i + 1 == outline.size();
+      if (!vertices.empty() && b2DistanceSquared(v, vertices.back()) < minimumGap * minimumGap) {
+        // An open piece must end exactly where its neighbour begins: drop the point before the end instead.
+        if (!end || vertices.size() < 2) continue;
+        vertices.pop_back();
+      }
       vertices.push_back(v);
     }
-    while (vertices.size() >= 2 && b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap) {
-      vertices.pop_back();
-    }
-    if (vertices.size() < 3) continue;
     b2ChainShape chain;
-    chain.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
+    if (piece.closed) {
+      if (outline.size() < 3) continue;
+      // Areas are in square half-pixels, four to a pixel.
+      if (std::llabs(TerrainOutline::TwiceArea(outline)) < 8LL * settings_.minimumArea) continue;
+      while (vertices.size() >= 2 && b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap) {
+        vertices.pop_back();
+      }
+      if (vertices.size() < 3) continue;
+      chain.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
+    } else {
+      if (vertices.size() < 2 || b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap) continue;
+      // The ghost vertices are where the outline goes on in the neighbouring chunks, so a body sliding over
+      // the seam meets one smooth surface.
+      chain.CreateChain(vertices.data(), static_cast<int32>(vertices.size()), world(piece.before), world(piece.after));
+    }
     b2FixtureDef def;
     def.shape = &chain;
     def.friction = settings_.friction;
