@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "  --max-messages-per-second N  per client, before it is disconnected (default 400)\n"
     "  --max-buffered-calls N     buffered remote calls kept per room (default 60000)\n"
     "  --peer-timeout SECONDS     silence after which a client counts as gone (default 10)\n"
-    "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 1)\n"
+    "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 0.5)\n"
     "  --help                     this text\n";
 
 template <typename T>

@@ -49,7 +49,7 @@ struct Options {
   int rooms = 25;
   double seconds = 60;
   double warmup = 3;
-  int workers = 0;  // 0: one per 50 rooms
+  int workers = 0;  // 0: one per 25 rooms
   int serverPid = 0;
 };
 
@@ -137,7 +137,7 @@ void RunWorker(const Options& options, int firstRoom, int rooms, WorkerStats& st
     const double deadline = clock.Now() + seconds;
     while (clock.Now() < deadline && !done()) {
       serviceAll();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return done();
   };
@@ -192,7 +192,7 @@ void RunWorker(const Options& options, int firstRoom, int rooms, WorkerStats& st
       for (auto& room : roomPlayers)
         for (auto& p : room) p->FireIfDue(now);
       serviceAll();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
   };
   runFor(options.warmup);
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
     options.serverPid = ownServer;
   }
   if (options.serverPid == 0) options.serverPid = FindServerPid(options.port);
-  const int workers = std::max(1, std::min(options.rooms, options.workers > 0 ? options.workers : (options.rooms + 49) / 50));
+  const int workers = std::max(1, std::min(options.rooms, options.workers > 0 ? options.workers : (options.rooms + 24) / 25));
   std::printf("roomload: %d rooms x %d clients against %s:%u, %g s (+%g s warm-up), %d worker processes\n",
               options.rooms, kClientsPerRoom, options.host.c_str(), options.port, options.seconds, options.warmup,
               workers);

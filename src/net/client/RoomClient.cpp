@@ -87,6 +87,8 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
   pongs_ = 0;
   bestRoundTrip_ = 1e9;
+  offset_ = 0;
+  lastServerTime_ = 0;  // another server has another clock
   engine::Log::Info(kLog, "connecting to {}:{} as \"{}\"", settings.host, settings.port, settings.nickname);
   return true;
 }

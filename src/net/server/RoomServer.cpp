@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include <enet/enet.h>
 
@@ -122,7 +124,8 @@ void RoomServer::Service(double waitSeconds) {
   const double wait = std::clamp(std::min(waitSeconds, NextStreamDeadline() - Now()), 0.0, 1.0);
   ENetEvent event;
   int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::lround(wait * 1000.0)));
-  for (int handled = 0; result > 0 && handled < kMaxEventsPerTurn; ++handled) {
+  int handled = 0;
+  for (; result > 0 && handled < kMaxEventsPerTurn; ++handled) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
       case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
@@ -134,12 +137,19 @@ void RoomServer::Service(double waitSeconds) {
       }
       default: break;
     }
-    result = enet_host_service(host_, &event, 0);
+    // Hand out what is already queued before reading the socket again: each read also walks every peer to
+    // send, which at a thousand peers costs more than the packets themselves.
+    result = enet_host_check_events(host_, &event);
+    if (result == 0) result = enet_host_service(host_, &event, 0);
   }
   FlushDueStreams();
   ExpireEmptyRooms();
   SendRoomLists();
   enet_host_flush(host_);
+  // A short pause between busy turns lets packets gather, so the per-peer walk is paid per batch rather
+  // than per packet.
+  if (handled > 0 && config_.turnPauseSeconds > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(config_.turnPauseSeconds));
 }
 
 void RoomServer::OnConnect(ENetPeer* enet) {

@@ -25,8 +25,9 @@ struct ServerConfig {
   double peerTimeoutSeconds = 10.0;
   // A room's stream entries are relayed together this long after the first of them arrives. Clients send
   // on a grid of the shared clock, so one short window gathers a whole room's tick into one packet each.
-  double streamBatchSeconds = 0.001;
+  double streamBatchSeconds = 0.0005;
   double roomListPeriodSeconds = 0.25;       // lobby room lists are sent at most this often
+  double turnPauseSeconds = 0.0003;          // rest after a turn that handled traffic (batches the next one)
 };
 
 }  // namespace net
