@@ -128,7 +128,7 @@ TEST(TerrainPiece, ChunkPixelsFollowTheMask) {
   TerrainPiece piece(w.world, 256, 128, Slab(256, 128, 16), Settings());
   piece.Cut({{1, 1}, {1, 1}, &TerrainStamp::Square()});
   // World (1, 1) is pixel (32, 96): chunk 4 (column 0, row 1), local (32, 32).
-  const auto& pixels = piece.ChunkPixels(4);
+  const std::vector<std::uint8_t> pixels = piece.ChunkPixels(4);
   auto alphaAt = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * 64 + x) * 4 + 3]; };
   EXPECT_EQ(alphaAt(32, 32), 0);
   EXPECT_EQ(alphaAt(16, 16), 0) << "a 1 m square cut clears 16 px each side";

@@ -40,7 +40,7 @@ void DestructibleTerrainRenderer::Render(SDL_Renderer* renderer, const Camera& c
     // Every chunk once at the start, whatever the piece's own dirty list says.
     piece->TakeDirtyChunks();
     for (int i = 0; i < piece->chunkCount(); ++i) {
-      const auto& pixels = piece->ChunkPixels(i);
+      const std::vector<std::uint8_t> pixels = piece->ChunkPixels(i);
       PixelRect rect = piece->ChunkRect(i);
       if (textures_[i]) SDL_UpdateTexture(textures_[i], nullptr, pixels.data(), rect.width * 4);
       bool anySolid = false;
@@ -50,7 +50,7 @@ void DestructibleTerrainRenderer::Render(SDL_Renderer* renderer, const Camera& c
     }
   }
   for (int i : piece->TakeDirtyChunks()) {
-    const auto& pixels = piece->ChunkPixels(i);
+    const std::vector<std::uint8_t> pixels = piece->ChunkPixels(i);
     PixelRect rect = piece->ChunkRect(i);
     if (textures_[i]) SDL_UpdateTexture(textures_[i], nullptr, pixels.data(), rect.width * 4);
     bool anySolid = false;

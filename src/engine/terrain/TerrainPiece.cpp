@@ -25,7 +25,6 @@ TerrainPiece::TerrainPiece(b2World& world, int width, int height, std::vector<st
   body_ = world_.CreateBody(&bodyDef);
   for (int i = 0; i < chunkCount(); ++i) {
     RebuildChunk(i);
-    RefreshPixels(i);
   }
 }
 
@@ -86,7 +85,7 @@ const std::vector<int>& TerrainPiece::ApplyQueuedCuts() {
   for (int i : rebuilt_) DestroyChunkFixtures(i);
   for (int i : rebuilt_) {
     RebuildChunk(i);
-    RefreshPixels(i);
+    chunks_[i].dirty = true;
   }
   return rebuilt_;
 }
@@ -156,24 +155,19 @@ void TerrainPiece::RebuildChunk(int index) {
   }
 }
 
-void TerrainPiece::RefreshPixels(int index) {
-  Chunk& chunk = chunks_[index];
+std::vector<std::uint8_t> TerrainPiece::ChunkPixels(int index) const {
   const PixelRect rect = ChunkRect(index);
-  chunk.pixels.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rect.width) * rect.height * 4);
   for (int y = 0; y < rect.height; ++y) {
     const std::size_t sourceRow = static_cast<std::size_t>(rect.y + y) * mask_.width() + rect.x;
     const std::uint8_t* alpha = mask_.bytes().data() + sourceRow;
     const std::uint8_t* source = colour_.data() + sourceRow * 4;
-    std::uint8_t* out = chunk.pixels.data() + static_cast<std::size_t>(y) * rect.width * 4;
+    std::uint8_t* out = pixels.data() + static_cast<std::size_t>(y) * rect.width * 4;
     for (int x = 0; x < rect.width; ++x) {
-      if (alpha[x] >= 128) {
-        std::copy(source + x * 4, source + x * 4 + 4, out + x * 4);
-      } else {
-        std::fill(out + x * 4, out + x * 4 + 4, 0);
-      }
+      if (alpha[x] >= 128) std::copy(source + x * 4, source + x * 4 + 4, out + x * 4);
     }
   }
-  chunk.dirty = true;
+  return pixels;
 }
 
 std::vector<int> TerrainPiece::TakeDirtyChunks() {

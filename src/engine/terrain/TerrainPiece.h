@@ -73,7 +73,8 @@ class TerrainPiece {
   int chunkCount() const { return columns_ * rows_; }
   PixelRect ChunkRect(int index) const;
   // The chunk's pixels, ChunkRect(index).width x height RGBA, rows top to bottom; cut pixels are transparent.
-  const std::vector<std::uint8_t>& ChunkPixels(int index) const { return chunks_[index].pixels; }
+  // Made on each call from the colours and the mask (only the drawing layer's uploads need them).
+  std::vector<std::uint8_t> ChunkPixels(int index) const;
   // Chunks whose pixels changed since the last call (every chunk the first time), ascending; for the drawing
   // layer to upload again.
   std::vector<int> TakeDirtyChunks();
@@ -95,13 +96,11 @@ class TerrainPiece {
  private:
   struct Chunk {
     std::vector<b2Fixture*> fixtures;
-    std::vector<std::uint8_t> pixels;
     bool touched = false;
     bool dirty = true;
   };
   void DestroyChunkFixtures(int index);
   void RebuildChunk(int index);
-  void RefreshPixels(int index);
   void MarkTouched(PixelRect box);
 
   b2World& world_;
