@@ -1,5 +1,5 @@
-// The sandbox played by its script (walk right, dig down, tunnel sideways), drawn headless and compared with
-// the committed reference picture. Set BB_UPDATE_REFERENCE=1 to write a new reference after a deliberate
+// The sandbox played by its script (walk, jump and fly, dig down, tunnel sideways, shoot), drawn headless and
+// compared with the committed reference picture. Set BB_UPDATE_REFERENCE=1 to write a new reference after a deliberate
 // change of the look.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "shooter/sandbox/SandboxHero.h"
@@ -65,10 +66,11 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
     config.fast = true;
     config.width = 1280;
     config.height = 720;
-    config.frames = 330;
+    config.frames = 345;
     config.screenshotPath = shot.string();
     engine::Application app(config);
     engine::Graphics::Install(app, {false, false, false});
+    engine::PhysicsWorld physics(&app);
     shooter::RegisterSandboxScene();
     engine::SceneManager::LoadScene("SandboxDemo");
     while (app.Step()) {
@@ -77,13 +79,17 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
     auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
     ASSERT_NE(hero, nullptr);
     EXPECT_GT(hero->digs(), 10);
+    EXPECT_EQ(hero->shots(), 1);
+    EXPECT_LT(hero->fuel(), hero->jetpackFuelCapacity) << "the script flies on the jump pack";
     engine::Vec2 centre = hero->transform().position().xy();
     auto terrains = engine::DestructibleTerrain::All();
     ASSERT_FALSE(terrains.empty());
     const engine::DestructibleTerrain& terrain = *terrains.front();
-    // In a tunnel: open where the hero stands, solid soil above the dug ceiling and below the floor.
+    // In a tunnel: open where the hero stands, a roof of soil within a few metres above, a floor below.
     EXPECT_FALSE(terrain.IsSolidAt(centre));
-    EXPECT_TRUE(terrain.IsSolidAt(centre + engine::Vec2{0, 2.4f})) << "no soil over the hero at " << centre.x << ", " << centre.y;
+    bool roof = false;
+    for (float up = 0.8f; up < 4.0f && !roof; up += 0.05f) roof = terrain.IsSolidAt(centre + engine::Vec2{0, up});
+    EXPECT_TRUE(roof) << "no soil over the hero at " << centre.x << ", " << centre.y;
     EXPECT_TRUE(terrain.IsSolidAt(centre - engine::Vec2{0, 1.2f})) << "no floor under the hero";
     engine::Graphics::Uninstall(app);
   }

@@ -9,9 +9,11 @@ namespace shooter {
 
 std::vector<AutopilotStep> SandboxAutopilot::DefaultScript() {
   return {
-      {0.6f, 1.4f, {SDL_SCANCODE_D}},
-      {1.4f, 2.6f, {SDL_SCANCODE_D, SDL_SCANCODE_S}},
-      {2.6f, 4.2f, {SDL_SCANCODE_D}},
+      {0.5f, 3.0f, {SDL_SCANCODE_D}},
+      {1.0f, 1.7f, {SDL_SCANCODE_SPACE}},
+      {3.0f, 4.4f, {SDL_SCANCODE_D, SDL_SCANCODE_S}},
+      {4.4f, 5.1f, {SDL_SCANCODE_D}},
+      {5.2f, 5.3f, {SDL_SCANCODE_RETURN}},
   };
 }
 
@@ -30,7 +32,9 @@ void SandboxAutopilot::SetKey(SDL_Scancode key, bool down) {
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.key.keysym.scancode = key;
   event.key.keysym.sym = SDL_GetKeyFromScancode(key);
-  engine::Input::HandleEvent(event);
+  // Through SDL's queue the key arrives with the next frame's input, before any component reads it, so a
+  // press is seen whatever order the components update in.
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || SDL_PushEvent(&event) < 0) engine::Input::HandleEvent(event);
 }
 
 void SandboxAutopilot::Update() {

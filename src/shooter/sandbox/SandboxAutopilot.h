@@ -1,7 +1,7 @@
 #pragma once
 // Scripted play for the sandbox demo and its screen test: holds keys on a timeline of game time, through the
-// same input path the keyboard uses. The default script walks right, digs down into the ground and then
-// tunnels sideways.
+// same input path the keyboard uses. The default script walks right, jumps and flies on the jump pack,
+// lands, digs down into the ground, tunnels sideways and fires a shot into the tunnel's end.
 #include <SDL.h>
 
 #include <vector>

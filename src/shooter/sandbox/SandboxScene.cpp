@@ -50,6 +50,8 @@ class Backdrop : public engine::Renderer {
  public:
   std::shared_ptr<engine::Texture> texture;
   engine::Vec2 topLeft;
+  // Where the camera sees the picture at its authored place (the map's centre).
+  engine::Vec2 reference;
   float pixelsPerUnit = 32;
   float parallax = 1;
   float opacity = 1;
@@ -57,7 +59,7 @@ class Backdrop : public engine::Renderer {
   void Render(SDL_Renderer* renderer, const engine::Camera& camera) override {
     if (!texture) return;
     engine::Vec2 view = camera.transform().position().xy();
-    engine::Vec2 at = topLeft + view * (1 - parallax);
+    engine::Vec2 at = topLeft + (view - reference) * (1 - parallax);
     engine::Vec2 screen = camera.WorldToScreen(at);
     float scale = camera.PixelsPerUnit() / pixelsPerUnit;
     int width = 0, height = 0;
@@ -145,6 +147,7 @@ void BuildLayers(const engine::TiledMap& map, const std::string& folder) {
     backdrop.sortingOrder = order++;
     backdrop.texture = engine::Textures::Load(CurrentRenderer(), folder + layer.image);
     backdrop.topLeft = topLeft;
+    backdrop.reference = MapPoint(map, map.pixelWidth() / 2.0f, map.pixelHeight() / 2.0f);
     backdrop.pixelsPerUnit = ppu;
     backdrop.opacity = layer.opacity;
     backdrop.parallax = layer.properties.Float("parallax").value_or(1.0f);
