@@ -65,9 +65,13 @@ bool DestructibleTerrain::Build() {
   settings.userData = reinterpret_cast<std::uintptr_t>(static_cast<Collider2D*>(this));
   // The piece keeps the colours; a copy of this component reads the image again, so ours can go (a map's
   // pixels run to tens of megabytes). Pixels given directly stay, as nothing else could bring them back.
-  std::vector<std::uint8_t> colours = image.empty() ? pixels_ : std::move(pixels_);
-  pixels_.clear();
-  if (image.empty()) pixels_ = colours;
+  std::vector<std::uint8_t> colours;
+  if (image.empty()) {
+    colours = pixels_;
+  } else {
+    colours = std::move(pixels_);
+    pixels_.clear();
+  }
   piece_ = std::make_unique<TerrainPiece>(PhysicsWorld::Current().world(), width_, height_, std::move(colours), settings);
   for (const TerrainCut& cut : early_) piece_->QueueCut(cut);
   early_.clear();
