@@ -75,7 +75,7 @@ TEST_F(Objects, CallsReachTheirTargetsAndBufferedOnesReplayInOrderAfterTheirObje
   EXPECT_EQ(replayed.info.sender, 1);
   EXPECT_EQ(replayed.info.viewId, character);
   EXPECT_DOUBLE_EQ(replayed.info.sentServerTime, b.recorder.calls[0].info.sentServerTime);
-  EXPECT_LE(replayed.info.sentServerTime, late.client.ServerTime());
+  EXPECT_LE(replayed.info.sentServerTime, late.client.ServerTime() + 0.05);
 }
 
 TEST_F(Objects, ALeaversObjectsAndCallsGoButRoomObjectsPassToTheNewMaster) {
@@ -129,7 +129,8 @@ TEST_F(Objects, StreamsCarryTheOwnersValuesWithTheRelayTime) {
   const auto& [entry, relayed] = b.recorder.streams.back();
   EXPECT_EQ(entry.viewId, character);
   EXPECT_EQ(entry.values, state);  // these floats sit on the quantisation grid
-  EXPECT_LE(relayed, b.client.ServerTime());
+  // The client's view of the shared clock is good to about half a round trip.
+  EXPECT_LE(relayed, b.client.ServerTime() + 0.05);
   EXPECT_GT(relayed, b.client.ServerTime() - 1.0);
   EXPECT_TRUE(a.recorder.streams.empty()) << "owners never read their own stream";
   // Entries for objects the client does not own are not sent.
