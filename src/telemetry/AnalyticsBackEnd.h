@@ -21,8 +21,8 @@ struct AnalyticsSettings {
   std::string apiSecret;       // required with a collector; never logged
   std::filesystem::path file;  // the JSON-lines file; empty: DataFolder()/analytics.jsonl
   std::string clientId;        // the installation's id, sent with every event
-  double connectTimeoutSeconds = 5;
-  double totalTimeoutSeconds = 10;
+  double connectTimeoutSeconds = 3;
+  double totalTimeoutSeconds = 5;
 };
 
 // The result of checking that the back end can deliver.

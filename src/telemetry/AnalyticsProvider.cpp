@@ -1,5 +1,6 @@
 #include "telemetry/AnalyticsProvider.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -64,9 +65,12 @@ void AnalyticsProvider::Flush() {
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
-void AnalyticsProvider::Shutdown() {
+void AnalyticsProvider::Shutdown(double drainSeconds) {
   {
-    std::lock_guard lock(mutex_);
+    // An unreachable collector must not hold up the end of the run for every queued event.
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, std::chrono::duration<double>(drainSeconds), [this] { return jobs_.empty() && !busy_; });
+    jobs_.clear();
     stopping_ = true;
   }
   wake_.notify_all();

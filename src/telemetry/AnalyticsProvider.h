@@ -69,9 +69,10 @@ class AnalyticsProvider : public engine::Singleton<AnalyticsProvider> {
   void SetSentListener(std::function<void(const std::string&, const std::vector<AnalyticsParameter>&)> listener);
   // Blocks until every queued event has been handed to the back end.
   void Flush();
-  // Stops the worker and forgets the back end, the user id and the availability (tests; a new Configure
-  // and Initialize start over).
-  void Shutdown();
+  // Gives queued events up to drainSeconds to go out, drops the rest, stops the worker and forgets the back
+  // end, the user id and the availability (the end of the run, tests; a new Configure and Initialize start
+  // over). A delivery already under way still ends first, within the back end's timeouts.
+  void Shutdown(double drainSeconds = 2.0);
 
  private:
   friend class engine::Singleton<AnalyticsProvider>;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,7 @@ class Collector {
       res.set_content(R"({"validationMessages":[]})", "application/json");
     });
     server.Post("/mp/collect", [this](const httplib::Request& req, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds.load()));
       std::lock_guard lock(mutex);
       bodies.push_back(nlohmann::json::parse(req.body));
       queries.push_back(req.get_param_value("measurement_id") + "|" + req.get_param_value("api_secret"));
@@ -77,6 +79,7 @@ class Collector {
   std::mutex mutex;
   std::vector<nlohmann::json> bodies;
   std::vector<std::string> queries;
+  std::atomic<int> delayMilliseconds{0};
   int port = 0;
   std::thread thread;
 };
@@ -364,6 +367,25 @@ TEST_F(AnalyticsTest, AnUnreachableCollectorAfterStartCostsOneWarning) {
   AnalyticsProvider::Instance().Flush();
   EXPECT_EQ(CountLogged("events are not arriving"), 1);
   EXPECT_EQ(CountLogged("hush-value-42"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, ShutdownDoesNotWaitOutASlowCollectorForEveryQueuedEvent) {
+  Collector collector;
+  collector.delayMilliseconds = 500;
+  bb::AnalyticsSettings settings;
+  settings.collectorUrl = collector.Origin();
+  settings.measurementId = "G-1";
+  settings.apiSecret = "secret";
+  Start(settings);
+  ASSERT_TRUE(AnalyticsProvider::Instance().available());
+  for (int i = 0; i < 20; ++i) Analytics::Send(bb::AnalyticsEvents::MatchStart, bb::MatchStartPayload{i, 0, "ShotGunner:1"});
+  EXPECT_EQ(sent.size(), 20u);  // Send itself never waited for the collector
+  AnalyticsProvider::Instance().Shutdown(0.2);
+  EXPECT_LE(collector.Bodies().size(), 2u);  // the rest were dropped instead of holding up the exit
 }
 
 }  // namespace
