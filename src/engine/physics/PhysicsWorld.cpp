@@ -96,6 +96,7 @@ void PhysicsWorld::Register(Rigidbody2D* body) {
 void PhysicsWorld::Unregister(Rigidbody2D* body) { std::erase(bodies_, body); }
 void PhysicsWorld::Register(Collider2D* collider) {
   if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
+  newColliders_ = true;
 }
 void PhysicsWorld::Unregister(Collider2D* collider) {
   std::erase(colliders_, collider);
@@ -136,9 +137,12 @@ void PhysicsWorld::Ended(b2Contact* contact) {
   if (it != pairs_.end() && it->second.touching > 0) --it->second.touching;
 }
 
-void PhysicsWorld::SyncColliders() {
+void PhysicsWorld::SyncColliders(bool checkChanges) {
+  if (!checkChanges && !newColliders_) return;
+  newColliders_ = false;
   for (Collider2D* collider : std::vector<Collider2D*>(colliders_)) {
-    if (std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end()) collider->Sync();
+    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) continue;
+    if (checkChanges || !collider->attached_) collider->Sync();
   }
 }
 
@@ -149,7 +153,7 @@ void PhysicsWorld::OnDispatch() { Interpolate(Time::fixedInterpolation()); }
 void PhysicsWorld::Step(float seconds) {
   // A frame's cuts go in one batch before the step: rebuilding fixtures between steps is cheap, many
   // rebuilds without a step between them are not.
-  SyncColliders();
+  SyncColliders(true);
   for (DestructibleTerrain* terrain : std::vector<DestructibleTerrain*>(terrains_)) terrain->ApplyQueuedCuts();
   PushTeleports();
   stepping_ = true;
@@ -378,7 +382,7 @@ void PhysicsWorld::EndContactsOf(Collider2D* collider) {
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, QueryFilter filter) {
-  SyncColliders();
+  SyncColliders(false);
   std::vector<RaycastHit2D> hits;
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.SqrLength() == 0) return hits;
@@ -417,7 +421,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
 
 std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
                                                       QueryFilter filter) {
-  SyncColliders();
+  SyncColliders(false);
   std::vector<RaycastHit2D> hits;
   Vec2 dir = direction.Normalized();
   if (!(radius > 0) || !(distance >= 0)) return hits;
@@ -481,7 +485,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 origin, float radius,
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& where, QueryFilter filter) {
-  SyncColliders();
+  SyncColliders(false);
   b2AABB box;
   shape.ComputeAABB(&box, where, 0);
   std::set<Collider2D*> found;

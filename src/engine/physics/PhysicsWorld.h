@@ -65,8 +65,9 @@ class PhysicsWorld final : public EngineSystem {
   // A collider's fixtures are going away: ends its contacts now, with exit callbacks.
   void EndContactsOf(Collider2D* collider);
   void RefreshFilters();
-  // Builds colliders added or changed since the last step; queries and steps call it first.
-  void SyncColliders();
+  // Builds colliders added since the last call and, with `checkChanges`, rebuilds the ones whose fields
+  // changed. Steps check changes; queries only build what is new.
+  void SyncColliders(bool checkChanges);
   int NextColliderId() { return ++colliderIds_; }
 
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, QueryFilter filter);
@@ -102,6 +103,7 @@ class PhysicsWorld final : public EngineSystem {
   long steps_ = 0;
   int colliderIds_ = 0;
   bool stepping_ = false;
+  bool newColliders_ = false;
 };
 
 }  // namespace engine
