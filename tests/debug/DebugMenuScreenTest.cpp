@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/DebugMenu.h"
+#include "debug/HudProfiler.h"
 #include "engine/core/Application.h"
 #include "engine/render/Graphics.h"
 #include "support/TempDir.h"
@@ -58,6 +59,40 @@ TEST(DebugMenuScreen, TheOpenMenuCoversTheScreenWithItsButtons) {
   EXPECT_FALSE(background.r == 24 && background.g == 20 && background.b == 32);
   SDL_FreeSurface(image);
   bb::DebugMenuRegistry::Clear();
+}
+
+TEST(DebugMenuScreen, TheProfilerOverlayDrawsItsStackedBar) {
+  testing_support::TempDir folder;
+  auto shot = folder.Path() / "profiler.png";
+  {
+    engine::ApplicationConfig config;
+    config.headless = true;
+    config.fast = true;
+    config.frames = 40;
+    config.width = 640;
+    config.height = 360;
+    config.screenshotPath = shot.string();
+    engine::Application app(config);
+    engine::Graphics::Install(app, {.audio = false});
+    bb::HudProfiler::ToggleProfilerHud();
+    app.Run();
+    engine::Graphics::Uninstall(app);
+  }
+  SDL_Surface* image = IMG_Load(shot.c_str());
+  ASSERT_NE(image, nullptr) << IMG_GetError();
+  // The stacked bar starts at the left edge; the present is not one of its sections but the green bar's.
+  int coloured = 0;
+  for (int x = 0; x < 640; x += 4) {
+    SDL_Color c = PixelAt(image, x, 120);
+    if (!(c.r == 24 && c.g == 20 && c.b == 32)) ++coloured;
+  }
+  EXPECT_GT(coloured, 8);
+  SDL_Color green = PixelAt(image, 2, 180);
+  EXPECT_EQ(green.g, 255);
+  EXPECT_EQ(green.r, 0);
+  SDL_Color legend = PixelAt(image, 640 / 10, 52);  // the first legend box, inset a tenth of its share
+  EXPECT_FALSE(legend.r == 24 && legend.g == 20 && legend.b == 32);
+  SDL_FreeSurface(image);
 }
 
 }  // namespace
