@@ -27,7 +27,7 @@ struct CrateSpawnPoint {
 };
 
 // An image layer of the map. Destructible layers become terrain pieces (tag "Dest"); the others are drawn
-// only, behind (parallax < 1 or below the terrain in the layer order) or in front.
+// only: behind the terrain when they come before it in the layer order, in front when after.
 struct MapImageLayer {
   std::string name;
   std::string image;  // resource name, as "maps/Meadow_terrain.png"
@@ -35,7 +35,7 @@ struct MapImageLayer {
   float pixelsPerUnit = 32;
   bool destructible = false;
   float opacity = 1;
-  float parallax = 1;  // 1 moves with the world; smaller values lag behind the camera
+  float parallax = 1;  // read from the map for a parallax drawer; GameMap::Create draws every layer at 1
 };
 
 struct PortalLayout {

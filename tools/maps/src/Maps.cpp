@@ -41,7 +41,7 @@ struct MapSpec {
 class Builder {
  public:
   explicit Builder(const MapSpec& spec) : spec_(spec), tmj_(spec.width, spec.height, PixelsPerUnit) {
-    tmj_.ImageLayer("Background", "Background", spec.name + "_background.png", {{"parallax", 0.5}});
+    tmj_.ImageLayer("Background", "Background", spec.name + "_background.png");
     tmj_.ImageLayer("TerrainBack", "Decoration", spec.name + "_terrain_back.png");
     tmj_.ImageLayer("Terrain", "Terrain", spec.name + "_terrain.png");
   }
