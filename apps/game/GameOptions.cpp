@@ -21,6 +21,8 @@ std::string GameUsage() {
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --scene NAME        start in this scene instead of the first one\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
+         "  --environment NAME  run with this environment configuration (develop or release)\n"
+         "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
 }
 
@@ -51,6 +53,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return std::nullopt;
+    } else if (arg == "--environment") {
+      if (!value(options.environment)) return std::nullopt;
+    } else if (arg == "--editor") {
+      options.editor = true;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
     } else if (arg == "--size") {

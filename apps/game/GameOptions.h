@@ -14,6 +14,8 @@ struct GameOptions {
   std::string scene;
   int width = 1280;
   int height = 720;
+  std::string environment;  // empty: the build's environment
+  bool editor = false;
   bool help = false;
 };
 

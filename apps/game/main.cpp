@@ -12,14 +12,12 @@
 #include "engine/render/Graphics.h"
 #include "services/gallery/UiGallery.h"
 #include "shooter/sandbox/SandboxScene.h"
+#include "startup/StartupSettings.h"
 
 namespace {
 
-// The scene every run starts in until the start-up sequence exists; a reload passes through it too.
-void BuildEmptyScene() {}
-
-void RegisterScenes() {
-  engine::SceneManager::Register("Empty", BuildEmptyScene);
+void RegisterScenes(const bb::GameOptions& options) {
+  bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
   shooter::RegisterSandboxScene();
 }
@@ -38,8 +36,9 @@ int main(int argc, char** argv) {
     std::fputs(bb::GameUsage().c_str(), stdout);
     return 0;
   }
-  RegisterScenes();
-  std::string firstScene = options->scene.empty() ? "Empty" : options->scene;
+  RegisterScenes(*options);
+  // Every run starts with the start-up sequence, which ends in the environment's first scene.
+  std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
   if (!engine::SceneManager::Has(firstScene)) {
     std::fprintf(stderr, "burrowbrawl: no scene named '%s'\n", firstScene.c_str());
     return 2;
