@@ -5,6 +5,7 @@
 // one at a time. Frame thread only; values are current after the frame's input has been read.
 #include "engine/core/Component.h"
 #include "engine/core/Vec.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiEvent.h"
 
 namespace shooter {
@@ -47,6 +48,10 @@ class ControlSet : public engine::Component {
   // Shows the on-screen layout (phones) or hides it (keys and gamepad only).
   virtual void SetMobileLayout(bool on) = 0;
   virtual bool mobileLayout() const = 0;
+
+  // The on-screen sticks (nullptr without an on-screen layout), for hints that watch whether they are held.
+  virtual engine::Joystick* moveJoystickView() const = 0;
+  virtual engine::Joystick* aimJoystickView() const = 0;
 
   // The grenade button and its cool-down image (filled 0..1, shown while cooling down).
   virtual void ShowGrenadeButton(bool visible) = 0;

@@ -8,25 +8,30 @@
 // indexes the map's spawnable list).
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiEvent.h"
-
-namespace net {
-class RoomService;
-}
+#include "platform/RoomService.h"
 
 namespace shooter {
 
 inline constexpr std::string_view ReceivePowerUpCall = "ReceivePowerUp";
 inline constexpr std::string_view GrabWeaponCall = "GrabWeapon";
 
-// How pickups reach the network: the room, and the view id of a character's networked object (0 when it
-// has none). Set once by the match scene; without a room a pickup is collected locally only.
+// How pickups reach the network: whether this client is the master, the view id of an object's networked
+// view (0 when it has none), sending a remote call and removing a room object. Set once by the match scene
+// (UseRoom wires it to the room service); while it is not set a pickup is collected locally only.
 struct PickupNetwork {
-  net::RoomService* room = nullptr;
+  std::function<bool()> isMasterClient;
   std::function<int(const engine::GameObject&)> viewIdOf;
+  std::function<void(int viewId, std::string_view method, net::CallTarget target, std::vector<net::Value> args)> sendCall;
+  std::function<void(int viewId)> destroyObject;
+
+  bool connected() const { return static_cast<bool>(sendCall); }
+  // Sends through `room`, which must outlive the pickups (the match scene's room client).
+  void UseRoom(net::RoomService& room, std::function<int(const engine::GameObject&)> viewIds);
   static PickupNetwork& Current();
 };
 

@@ -57,6 +57,8 @@ class ControlsManager : public ControlSet {
   ControlScheme controlScheme() const override { return scheme; }
   void SetMobileLayout(bool on) override;
   bool mobileLayout() const override { return mobileLayout_; }
+  engine::Joystick* moveJoystickView() const override { return moveJoystick.get(); }
+  engine::Joystick* aimJoystickView() const override { return aimJoystick.get(); }
   void ShowGrenadeButton(bool visible) override;
   void SetGrenadeProgress(bool visible, float fill) override;
 

@@ -1,5 +1,6 @@
 #include "shooter/ItemPickups.h"
 
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -9,7 +10,6 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "platform/RoomService.h"
 
 namespace shooter {
 namespace {
@@ -25,13 +25,23 @@ std::optional<int> AsInt(const net::Value& value) {
       value);
 }
 
-bool IsMaster(const PickupNetwork& network) { return !network.room || network.room->IsMasterClient(); }
+bool IsMaster(const PickupNetwork& network) { return !network.isMasterClient || network.isMasterClient(); }
 
 }  // namespace
 
 PickupNetwork& PickupNetwork::Current() {
   static PickupNetwork network;
   return network;
+}
+
+void PickupNetwork::UseRoom(net::RoomService& room, std::function<int(const engine::GameObject&)> viewIds) {
+  net::RoomService* service = &room;
+  isMasterClient = [service] { return service->IsMasterClient(); };
+  viewIdOf = std::move(viewIds);
+  sendCall = [service](int viewId, std::string_view method, net::CallTarget target, std::vector<net::Value> args) {
+    service->SendCall(viewId, method, target, std::move(args));
+  };
+  destroyObject = [service](int viewId) { service->DestroyObject(viewId); };
 }
 
 void ItemPickup::Configure(const std::vector<net::Value>& spawnData) {
@@ -57,23 +67,23 @@ void ItemPickup::Collect(engine::GameObject& character) {
   onCollected.Invoke(character);
 
   PickupNetwork& network = PickupNetwork::Current();
-  if (network.room && IsMaster(network)) {
+  if (network.connected() && IsMaster(network)) {
     int characterView = network.viewIdOf ? network.viewIdOf(character) : 0;
     if (characterView == 0) {
       engine::Log::Warning("Pickups", "'{}' has no network view; {} not sent", character.name, CallName());
     } else {
-      network.room->SendCall(characterView, CallName(), Target(), {net::Value(itemId), net::Value(spawnPoint)});
+      network.sendCall(characterView, CallName(), Target(), {net::Value(itemId), net::Value(spawnPoint)});
     }
     int ownView = network.viewIdOf ? network.viewIdOf(gameObject()) : 0;
-    if (ownView != 0) {
-      network.room->DestroyObject(ownView);
+    if (ownView != 0 && network.destroyObject) {
+      network.destroyObject(ownView);
       gameObject().SetActive(false);
       return;
     }
   }
-  // Off the network (or a pickup placed only locally) the pickup simply goes; on other clients it hides
-  // until the master's removal reaches them.
-  if (!network.room) engine::GameObject::Destroy(gameObject());
+  // Off the network the pickup simply goes; on other clients (and for a pickup placed only locally) it
+  // hides until the master's removal reaches them.
+  if (!network.connected()) engine::GameObject::Destroy(gameObject());
   else gameObject().SetActive(false);
 }
 

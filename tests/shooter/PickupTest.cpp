@@ -2,11 +2,24 @@
 // network-driven character that still meets pickups and portals when its transform is set.
 #include <map>
 
-#include "RecordingRoom.h"
 #include "ShooterFixture.h"
 #include "shooter/ItemPickups.h"
 
 namespace {
+
+struct RecordedCall {
+  int viewId = 0;
+  std::string method;
+  net::CallTarget target = net::CallTarget::All;
+  std::vector<net::Value> args;
+};
+
+// What the pickups asked of the network, as a client that is (or is not) the master.
+struct RecordingRoom {
+  bool master = true;
+  std::vector<RecordedCall> calls;
+  std::vector<int> destroyed;
+};
 
 // Counts trigger entries on a portal-like trigger.
 class TriggerCounter : public engine::Cloneable<TriggerCounter> {
@@ -28,11 +41,17 @@ class PickupTest : public ShooterTest {
 
   // Gives objects view ids, as the network layer would.
   void UseRoom(RecordingRoom& room) {
-    shooter::PickupNetwork::Current().room = &room;
-    shooter::PickupNetwork::Current().viewIdOf = [this](const engine::GameObject& object) {
+    auto& network = shooter::PickupNetwork::Current();
+    network.isMasterClient = [&room] { return room.master; };
+    network.viewIdOf = [this](const engine::GameObject& object) {
       auto it = views.find(&object);
       return it == views.end() ? 0 : it->second;
     };
+    network.sendCall = [&room](int viewId, std::string_view method, net::CallTarget target,
+                               std::vector<net::Value> args) {
+      room.calls.push_back({viewId, std::string(method), target, std::move(args)});
+    };
+    network.destroyObject = [&room](int viewId) { room.destroyed.push_back(viewId); };
   }
 
   template <typename P>

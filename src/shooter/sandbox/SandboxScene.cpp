@@ -13,8 +13,10 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -24,9 +26,11 @@
 #include "engine/tiled/TiledMap.h"
 #include "engine/ui/UiFactory.h"
 #include "platform/CharacterData.h"
+#include "platform/PowerUpData.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
+#include "shooter/ItemPickups.h"
 #include "shooter/MatchCameraController.h"
 #include "engine/render/SpriteSheets.h"
 #include "shooter/sandbox/SandboxAutopilot.h"
@@ -154,6 +158,46 @@ void BuildLayers(const engine::TiledMap& map, const std::string& folder) {
   }
 }
 
+// A pickup lying at `at`: a trigger tagged "Pickup" with its animated picture. Collected pickups flash and
+// go; the sandbox has no network, so collection stays local.
+template <typename P>
+engine::GameObject& MakePickup(const std::string& name, engine::Vec2 at, const std::string& sheet) {
+  engine::GameObject& object = engine::GameObject::Create(name);
+  object.tag = "Pickup";
+  object.transform().SetPosition(at + engine::Vec2{0, 0.6f});
+  auto& trigger = object.AddComponent<engine::BoxCollider2D>();
+  trigger.size = {0.9f, 0.9f};
+  trigger.isTrigger = true;
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.sortingLayer = 2;
+  engine::AnimationClip clip = engine::SpriteSheets::Clip(CurrentRenderer(), sheet, "Idle");
+  if (!clip.frames.empty()) {
+    sprite.sprite = clip.frames.front();
+    object.AddComponent<engine::Animator>().AddState(std::move(clip));
+  }
+  auto& pickup = object.AddComponent<P>();
+  pickup.onCollected.AddListener([at](engine::GameObject&) { EffectsManager::Instance().Spawn("PortalExit", at); });
+  return object;
+}
+
+std::string WeaponSheet(const std::string& weapon) {
+  if (weapon.find("Sniper") != std::string::npos) return "SniperRifle";
+  if (weapon.find("Shot") != std::string::npos) return "Shotgun";
+  return "BurstRifle";
+}
+
+// Power-up points get a spawner that puts a new pickup down a while after the last one was taken.
+void PlacePowerUp(engine::Vec2 at, const std::string& sheet) {
+  MakePickup<PowerUpPickup>("PowerUp", at, sheet);
+  engine::GameObject& point = engine::GameObject::Create("PowerUpSpawner");
+  point.transform().SetPosition(at);
+  auto& spawner = point.AddComponent<ItemSpawnerComponent>();
+  spawner.interval = 8;
+  spawner.spawnPowerUp = [sheet](engine::Vec3 position) {
+    return &MakePickup<PowerUpPickup>("PowerUp", position.xy(), sheet);
+  };
+}
+
 }  // namespace
 
 void BuildSandbox(const SandboxOptions& options) {
@@ -168,11 +212,27 @@ void BuildSandbox(const SandboxOptions& options) {
   RegisterSounds();
   BuildLayers(map, Folder(options.map));
 
+  std::vector<PowerUpData> powerUps = LoadPowerUpDatas();
   std::vector<engine::Vec2> spawns;
   std::optional<CameraBounds> bounds;
   for (const auto& placed : map.Flatten()) {
     for (const auto& object : placed.layer->objects) {
       if (object.type == "PlayerSpawn") spawns.push_back(MapPoint(map, object.x, object.y));
+      if (object.type == "PowerUpSpawn") {
+        const PowerUpData* data = FindPowerUpData(powerUps, object.properties.String("onlySpawnThisHere").value_or(""));
+        PlacePowerUp(MapPoint(map, object.x, object.y), data ? data->sprite : "PickupPowerUp");
+      }
+      if (object.type == "WeaponSpawn") {
+        std::string weapon = object.properties.String("onlySpawnThisHere").value_or(object.name);
+        auto& pickup = MakePickup<WeaponPickup>("Weapon", MapPoint(map, object.x, object.y),
+                                                "WeaponPickup" + WeaponSheet(weapon));
+        std::string gunSheet = WeaponSheet(weapon);
+        pickup.GetComponent<WeaponPickup>()->onCollected.AddListener([gunSheet](engine::GameObject& who) {
+          if (auto* hero = who.GetComponent<SandboxHero>(); hero && hero->gun)
+            if (auto* sprite = hero->gun->GetComponent<engine::SpriteRenderer>())
+              sprite->sprite = engine::SpriteSheets::Frame(CurrentRenderer(), gunSheet);
+        });
+      }
       if (object.type == "Bounds") {
         engine::Vec2 a = MapPoint(map, object.x, object.y + object.height);
         engine::Vec2 b = MapPoint(map, object.x + object.width, object.y);
