@@ -252,3 +252,31 @@ TEST_F(MovementTest, ACopyOwnedElsewhereIgnoresInputAndARemovedBodyReadsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real outlines of a shipped map (marching squares, simplified, in 64-pixel chunks) walked end to end
+// both ways over its hills: the character never stalls against a seam or a crumb of the outline.
+TEST_F(MovementTest, WalksTheMeadowHillsBothWaysWithoutStalling) {
+  engine::GameObject& object = engine::GameObject::Create("Terrain");
+  object.tag = "Dest";
+  object.transform().SetPosition({0, 56});
+  object.AddComponent<engine::DestructibleTerrain>().image = "maps/Meadow_terrain.png";
+  auto& hero = Character({8, 27.2f});
+  Steps(30);
+  for (float direction : {1.0f, -1.0f}) {
+    SCOPED_TRACE(direction);
+    hero.horizontalInput = direction;
+    Steps(20);
+    float slowest = 1e9f;
+    for (int i = 0; i < 580; ++i) {
+      Steps(1);
+      slowest = std::min(slowest, hero.velocity().x * direction);
+    }
+    EXPECT_GT(slowest, 1.0f) << "stalled near x = " << hero.position().x;
+    if (direction > 0) EXPECT_GT(hero.position().x, 65);
+    else EXPECT_LT(hero.position().x, 12);
+  }
+}
+
+}  // namespace
