@@ -31,7 +31,7 @@ bool InIsland(float x, float y, float cx, float top, float halfWidth, float dept
   return y < top - 0.15f * u * u && y > bottom;
 }
 
-struct MapSpec {
+struct MapPlan {
   std::string name;
   int width, height;
   std::uint32_t seed;
@@ -40,17 +40,17 @@ struct MapSpec {
 
 class Builder {
  public:
-  explicit Builder(const MapSpec& spec) : spec_(spec), tmj_(spec.width, spec.height, PixelsPerUnit) {
-    tmj_.ImageLayer("Background", "Background", spec.name + "_background.png");
-    tmj_.ImageLayer("TerrainBack", "Decoration", spec.name + "_terrain_back.png");
-    tmj_.ImageLayer("Terrain", "Terrain", spec.name + "_terrain.png");
+  explicit Builder(const MapPlan& plan) : plan_(plan), tmj_(plan.width, plan.height, PixelsPerUnit) {
+    tmj_.ImageLayer("Background", "Background", plan.name + "_background.png");
+    tmj_.ImageLayer("TerrainBack", "Decoration", plan.name + "_terrain_back.png");
+    tmj_.ImageLayer("Terrain", "Terrain", plan.name + "_terrain.png");
   }
   Tmj& tmj() { return tmj_; }
 
   // The top of the highest solid ground at x.
   float Surface(float x) const {
-    for (float y = spec_.height; y > 0; y -= 1.0f / PixelsPerUnit) {
-      if (spec_.shape(x, y)) return y;
+    for (float y = plan_.height; y > 0; y -= 1.0f / PixelsPerUnit) {
+      if (plan_.shape(x, y)) return y;
     }
     return 0;
   }
@@ -67,24 +67,24 @@ class Builder {
     tmj_.Rect("Portal", name, x, Surface(x) + 1.3f, 1.4f, 2.4f, properties);
   }
   void Bounds() {
-    tmj_.Rect("Bounds", "Bounds", spec_.width / 2.0f, spec_.height / 2.0f, static_cast<float>(spec_.width),
-              static_cast<float>(spec_.height));
+    tmj_.Rect("Bounds", "Bounds", plan_.width / 2.0f, plan_.height / 2.0f, static_cast<float>(plan_.width),
+              static_cast<float>(plan_.height));
   }
 
   void Write(const std::string& folder) {
-    const int w = spec_.width * PixelsPerUnit, h = spec_.height * PixelsPerUnit;
-    Image terrain = PaintTerrain(spec_.shape, w, h, PixelsPerUnit, spec_.seed);
-    Image background = PaintBackground(w, h, spec_.seed + 100);
-    SavePng(terrain, folder + "/" + spec_.name + "_terrain.png");
-    SavePng(background, folder + "/" + spec_.name + "_background.png");
-    SavePng(PaintTerrainBack(terrain, spec_.seed + 200), folder + "/" + spec_.name + "_terrain_back.png");
-    SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + spec_.name + "_icon.png");
-    tmj_.Save(folder + "/" + spec_.name + ".tmj");
-    std::printf("maps: %s (%d x %d m)\n", spec_.name.c_str(), spec_.width, spec_.height);
+    const int w = plan_.width * PixelsPerUnit, h = plan_.height * PixelsPerUnit;
+    Image terrain = PaintTerrain(plan_.shape, w, h, PixelsPerUnit, plan_.seed);
+    Image background = PaintBackground(w, h, plan_.seed + 100);
+    SavePng(terrain, folder + "/" + plan_.name + "_terrain.png");
+    SavePng(background, folder + "/" + plan_.name + "_background.png");
+    SavePng(PaintTerrainBack(terrain, plan_.seed + 200), folder + "/" + plan_.name + "_terrain_back.png");
+    SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + plan_.name + "_icon.png");
+    tmj_.Save(folder + "/" + plan_.name + ".tmj");
+    std::printf("maps: %s (%d x %d m)\n", plan_.name.c_str(), plan_.width, plan_.height);
   }
 
  private:
-  const MapSpec& spec_;
+  const MapPlan& plan_;
   Tmj tmj_;
 };
 
@@ -103,7 +103,7 @@ void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps) {
 }
 
 void Meadow(const std::string& folder) {
-  MapSpec spec{"Meadow", 120, 56, 11, [](float x, float y) {
+  MapPlan plan{"Meadow", 120, 56, 11, [](float x, float y) {
                  float surface = 22 + 4 * std::sin(x * 0.09f) + 2.5f * std::sin(x * 0.23f + 1) + 1.2f * std::sin(x * 0.51f + 2);
                  if (y < surface) {
                    if (InEllipse(x, y, 30, 12, 6, 3)) return false;
@@ -113,7 +113,7 @@ void Meadow(const std::string& folder) {
                  }
                  return InIsland(x, y, 40, 38, 7, 2.5f) || InIsland(x, y, 85, 40, 8, 2.8f) || InIsland(x, y, 61, 46, 5, 2);
                }};
-  Builder b(spec);
+  Builder b(plan);
   Tmj& t = b.tmj();
   BattleRoyaleProperties(t, 4,
                          R"([{"pauseBeforeStart":30,"deadZoneShrinkingSpeedPerSecond":2,"deadZoneRadius":70},)"
@@ -141,7 +141,7 @@ void Meadow(const std::string& folder) {
 }
 
 void Canyon(const std::string& folder) {
-  MapSpec spec{"Canyon", 110, 70, 23, [](float x, float y) {
+  MapPlan plan{"Canyon", 110, 70, 23, [](float x, float y) {
                  float surface;
                  if (x < 36) surface = 42 + 2 * std::sin(x * 0.3f);
                  else if (x < 48) surface = 42 + 2 * std::sin(10.8f) - (x - 36) / 12 * (32 + 2 * std::sin(10.8f));
@@ -157,7 +157,7 @@ void Canyon(const std::string& folder) {
                  return InBox(x, y, 40, 26, 46, 27.5f) || InBox(x, y, 64, 30, 70, 31.5f) ||
                         InIsland(x, y, 44, 57.5f, 6, 1.8f) || InIsland(x, y, 66, 57.5f, 6, 1.8f);
                }};
-  Builder b(spec);
+  Builder b(plan);
   Tmj& t = b.tmj();
   BattleRoyaleProperties(t, 4,
                          R"([{"pauseBeforeStart":25,"deadZoneShrinkingSpeedPerSecond":2.5,"deadZoneRadius":60},)"
@@ -183,12 +183,12 @@ void Canyon(const std::string& folder) {
 }
 
 void Arena(const std::string& folder) {
-  MapSpec spec{"Arena", 80, 40, 37, [](float x, float y) {
+  MapPlan plan{"Arena", 80, 40, 37, [](float x, float y) {
                  float surface = 5 + 0.011f * (x - 40) * (x - 40) + 0.6f * std::sin(x * 0.5f);
                  if (y < surface) return true;
                  return InBox(x, y, 14, 19, 26, 20.2f) || InBox(x, y, 54, 19, 66, 20.2f) || InIsland(x, y, 40, 28.2f, 7, 1.6f);
                }};
-  Builder b(spec);
+  Builder b(plan);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Default");
   t.MapProperty("gameLength", 180);
@@ -215,14 +215,14 @@ void Arena(const std::string& folder) {
 }
 
 void Tutorial(const std::string& folder) {
-  MapSpec spec{"Tutorial", 90, 24, 5, [](float x, float y) {
+  MapPlan plan{"Tutorial", 90, 24, 5, [](float x, float y) {
                  if (x < 1.5f || x > 88.5f) return true;
                  float surface = 6 + 0.4f * std::sin(x * 0.4f);
                  float u = (x - 68) / 4;
                  if (u > -1 && u < 1) surface += 5 * (1 - u * u);
                  return y < surface;
                }};
-  Builder b(spec);
+  Builder b(plan);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Tutorial");
   t.MapProperty("gameLength", 0);
