@@ -100,6 +100,12 @@ void SandboxHero::Update() {
     c->UnlockAim();
   }
 
+  if (auto* flame = jetpackEffect.get()) {
+    bool firing = jumpHeld_ && fuel_ > 0;
+    if (flame->activeSelf() != firing) flame->SetActive(firing);
+    flame->transform().localPosition.x = facingRight_ ? -0.25f : 0.25f;
+  }
+
   if (auto* l = look.get()) {
     if (auto* animator = l->GetComponent<engine::Animator>()) {
       bool onGround = m->grounded() && !jumpHeld_;

@@ -14,6 +14,7 @@ class SandboxHero : public engine::Component {
   engine::Ref<ControlSet> controls;
   engine::Ref<engine::GameObject> look;
   engine::Ref<engine::GameObject> gun;
+  engine::Ref<engine::GameObject> jetpackEffect;  // shown while the pack fires
 
   float jetpackFuelCapacity = 5;     // seconds of thrust
   float jetpackReloadDelay = 5;      // pause after thrust before fuel refills

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -275,7 +276,27 @@ void BuildSandbox(const SandboxOptions& options) {
                                                                  : data->startingWeapon == "SniperRifle" ? "SniperRifle"
                                                                                                          : "BurstRifle",
                                       BodyHeight / 2, CurrentRenderer());
+  engine::GameObject& flame = engine::GameObject::Create("JetpackFlame");
+  flame.transform().SetParent(&hero.transform(), false);
+  flame.transform().localPosition = {-0.25f, -0.2f, 0};
+  auto& particles = flame.AddComponent<engine::ParticleEffect>();
+  particles.sortingLayer = 2;
+  particles.settings.count = 10;
+  particles.settings.loop = true;
+  particles.settings.directionDegrees = 270;
+  particles.settings.spreadDegrees = 35;
+  particles.settings.speedMin = 3;
+  particles.settings.speedMax = 5;
+  particles.settings.lifetimeMin = 0.12f;
+  particles.settings.lifetimeMax = 0.25f;
+  particles.settings.sizeStart = 0.34f;
+  particles.settings.sizeEnd = 0.05f;
+  particles.settings.colorStart = engine::Color::FromBytes(255, 210, 90);
+  particles.settings.colorEnd = engine::Color::FromBytes(230, 70, 30, 0);
+  flame.SetActive(false);
+
   auto& driver = hero.AddComponent<SandboxHero>();
+  driver.jetpackEffect = flame;
   driver.controls = engine::Ref<ControlSet>(&controls);
   driver.look = parts.look;
   driver.gun = parts.gun;
