@@ -154,6 +154,9 @@ class RoomService {
   // Connection. Connect starts the handshake (OnConnected, then OnConnectedToMaster) and returns false when
   // a connection is already open or the address does not resolve.
   virtual bool Connect(const ConnectSettings& settings) = 0;
+  // Connect with the app's settings (the server address chosen at startup, the timeouts), the given game
+  // version and the nickname set last.
+  virtual bool ConnectUsingSettings(std::string_view gameVersion) = 0;
   virtual bool Reconnect() = 0;            // Connect again with the last settings
   virtual void Disconnect() = 0;
   virtual bool IsConnected() const = 0;    // a connection exists (any state but Disconnected)

@@ -35,12 +35,17 @@ TEST(EmbeddedServer, WithoutAnAddressTheGameGetsALocalServerOnItsOwnClock) {
   ASSERT_NE(embedded, nullptr);
   EXPECT_EQ(player.settings.host, "127.0.0.1");
   EXPECT_NE(player.settings.port, 0);
-  ASSERT_TRUE(nettest::ConnectAll({&player}));
+  // As the game does it: the address chosen at startup, the version and nickname when connecting.
+  player.client.SetAppSettings(player.settings);
+  player.client.SetNickname("Hollin");
+  ASSERT_TRUE(player.client.ConnectUsingSettings("0.1"));
+  ASSERT_TRUE(nettest::Pump({&player}, [&] { return player.client.IsConnectedAndReady(); }));
   ASSERT_TRUE(player.client.CreateRoom("", {}));
   ASSERT_TRUE(nettest::Pump({&player}, [&] { return player.client.InRoom(); }));
   clock.Advance(1000.0);
   nettest::PumpFor({&player}, 0.3);
   EXPECT_NEAR(player.client.ServerTime(), clock.Now(), 0.001);
+  EXPECT_EQ(player.client.LocalPlayer()->nickname, "Hollin");
 
   net::ConnectSettings remote;
   std::unique_ptr<net::EmbeddedServer> none;

@@ -93,6 +93,13 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   return true;
 }
 
+bool RoomClient::ConnectUsingSettings(std::string_view gameVersion) {
+  ConnectSettings settings = appSettings_;
+  settings.gameVersion = std::string(gameVersion);
+  settings.nickname = settings_.nickname;
+  return Connect(settings);
+}
+
 bool RoomClient::Reconnect() { return hasSettings_ && Connect(settings_); }
 
 void RoomClient::Disconnect() {

@@ -37,6 +37,9 @@ class RoomClient final : public RoomService {
 
   // RoomService
   bool Connect(const ConnectSettings& settings) override;
+  bool ConnectUsingSettings(std::string_view gameVersion) override;
+  // The app's settings for ConnectUsingSettings, set once at startup (see ResolveRoomServer).
+  void SetAppSettings(const ConnectSettings& settings) { appSettings_ = settings; }
   bool Reconnect() override;
   void Disconnect() override;
   bool IsConnected() const override { return state_ != ClientState::Disconnected; }
@@ -121,6 +124,7 @@ class RoomClient final : public RoomService {
   ObjectSink* sink_ = nullptr;
   std::vector<RoomCallbacks*> callbacks_;
   ConnectSettings settings_;
+  ConnectSettings appSettings_;
   bool hasSettings_ = false;
   ClientState state_ = ClientState::Disconnected;
   std::string disconnectReason_;
