@@ -37,6 +37,7 @@
 #include "shooter/sandbox/SandboxAutopilot.h"
 #include "shooter/sandbox/SandboxHero.h"
 #include "shooter/sandbox/SandboxProjectile.h"
+#include "shooter/sandbox/SandboxTuner.h"
 
 namespace shooter {
 namespace {
@@ -316,9 +317,14 @@ void BuildSandbox(const SandboxOptions& options) {
   gauge.hero = driver;
   gauge.fill = fillImage;
   engine::UiFactory::Text("Hint", canvas, {0, 500}, {1400, 50},
-                          "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot",
+                          "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - F1 tuning",
                           26, engine::Color::White());
 
+  auto& tuner = engine::GameObject::Create("Tuner").AddComponent<SandboxTuner>();
+  tuner.movement = movement;
+  tuner.hero = driver;
+  // The scripted demo is for pictures: the window stays hidden until F1.
+  tuner.shownAtStart = !options.autopilot;
   if (options.autopilot) engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>();
   engine::Log::Info("Sandbox", "{} on {} at ({:.1f}, {:.1f})", data->name, options.map, spawn.x, spawn.y);
 }
