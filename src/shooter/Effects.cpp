@@ -140,6 +140,9 @@ void RegisterEffectPrefabs() {
   animated("PortalEnter", "PortalBurst", Preset::Portal, engine::Color::White());
   animated("PortalExit", "PortalBurst", Preset::Portal, engine::Color::FromBytes(200, 255, 230));
   animated("MuzzleFlash", "MuzzleFlash", Preset::Hit, engine::Color::White());
+  animated("ObstacleHit", "HitSpark", Preset::Hit, engine::Color::FromBytes(230, 200, 160));
+  animated("ShieldHit", "HitSpark", Preset::Hit, engine::Color::FromBytes(120, 190, 255));
+  animated("AcidBurn", "DustPuff", Preset::Dust, engine::Color::FromBytes(150, 255, 90));
 }
 
 }  // namespace shooter

@@ -1,7 +1,8 @@
 #pragma once
 // The template's effect pool and the small components its effects are made of. Effects are prefabs
 // (engine::Prefabs) registered by name; RegisterEffectPrefabs adds the template's own: "DamagePopup",
-// "LandDust", "BodyHit", "HitSpark", "Explosion", "PortalEnter", "PortalExit", "DigDust", "MuzzleFlash".
+// "LandDust", "BodyHit", "HitSpark", "ObstacleHit", "ShieldHit", "Explosion", "PortalEnter", "PortalExit",
+// "DigDust", "MuzzleFlash" and "AcidBurn" (the poison zone's bite).
 #include <map>
 #include <string>
 #include <vector>

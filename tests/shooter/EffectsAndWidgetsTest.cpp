@@ -47,6 +47,10 @@ TEST_F(TemplateTest, EffectsAreReusedOnceTheyHaveEndedAndUnknownNamesAreRefused)
   pool.Return(*again);
   EXPECT_FALSE(again->activeSelf());
 
+  for (const char* name : {"DamagePopup", "LandDust", "BodyHit", "HitSpark", "ObstacleHit", "ShieldHit", "Explosion",
+                           "PortalEnter", "PortalExit", "DigDust", "MuzzleFlash", "AcidBurn"})
+    EXPECT_NE(pool.Spawn(name, {}), nullptr) << name;
+
   auto mark = engine::Log::Snapshot().size();
   EXPECT_EQ(pool.Spawn("NoSuchEffect", {}), nullptr);
   auto log = engine::Log::Snapshot();
