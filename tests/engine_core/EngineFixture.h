@@ -5,26 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "support/FastAppTest.h"
 
-// A fast, windowless Application per test: frames run on a virtual clock at 60 per second.
-class EngineTest : public ::testing::Test {
+class EngineTest : public FastAppTest {
  protected:
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-  }
-  void TearDown() override { app.reset(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
-  }
-  // Outlives the application, whose teardown still runs OnDisable and OnDestroy of probes.
+  // Outlives the application (a member of the fixture), whose teardown still runs OnDisable and OnDestroy
+  // of probes.
   std::vector<std::string> journal;
-  std::unique_ptr<engine::Application> app;
 };
 
 // Records every hook it gets, as "name:Hook", into a shared journal.

@@ -9,27 +9,12 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "support/GfxAppTest.h"
 
 // A fast, windowless Application with the drawing, input, tween and UI systems plugged in, on a screen of a
 // given size; frames run on a virtual clock at 60 per second.
-class GfxTest : public ::testing::Test {
+class GfxTest : public GfxAppTest {
  protected:
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    engine::Graphics::Install(*app, {false, false, false});
-    engine::Screen::SetSize(1920, 1080);
-    engine::Input::SetScreenSize(1920, 1080);
-  }
-  void TearDown() override {
-    engine::Graphics::Uninstall(*app);
-    app.reset();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
-  }
   static SDL_Event MouseButton(Uint32 type, float x, float y) {
     SDL_Event event{};
     event.type = type;
@@ -64,5 +49,4 @@ class GfxTest : public ::testing::Test {
     engine::Input::HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, to.x, to.y));
     Frames(1);
   }
-  std::unique_ptr<engine::Application> app;
 };

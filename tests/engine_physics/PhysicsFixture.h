@@ -15,30 +15,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "support/PhysicsAppTest.h"
 
 // A fast, windowless application (60 frames a second on a virtual clock) with a physics world stepping at
 // 50 Hz inside it.
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public PhysicsAppTest {
  protected:
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    physics = std::make_unique<engine::PhysicsWorld>(app.get());
-  }
   void TearDown() override {
-    app.reset();
-    physics.reset();
+    PhysicsAppTest::TearDown();
     engine::Physics2D::ResetLayerCollisions();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
-  }
-  // Frames until the physics world has stepped `count` more times.
-  void Steps(long count) {
-    long target = physics->stepCount() + count;
-    while (physics->stepCount() < target) app->Step();
   }
 
   engine::GameObject& Box(const std::string& name, engine::Vec2 at, engine::Vec2 size, bool trigger = false) {
@@ -50,8 +35,6 @@ class PhysicsTest : public ::testing::Test {
     return object;
   }
 
-  std::unique_ptr<engine::Application> app;
-  std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 // Writes every contact and trigger callback as "Hook:otherName" into a shared journal.

@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "engine/terrain/DestructibleTerrainRenderer.h"
+#include "support/PhysicsAppTest.h"
 
 namespace {
 
@@ -37,23 +38,8 @@ std::vector<std::uint8_t> Slab() {
   return rgba;
 }
 
-class TerrainTest : public ::testing::Test {
+class TerrainTest : public PhysicsAppTest {
  protected:
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    physics = std::make_unique<engine::PhysicsWorld>(app.get());
-  }
-  void TearDown() override {
-    app.reset();
-    physics.reset();
-  }
-  void Steps(long count) {
-    long target = physics->stepCount() + count;
-    while (physics->stepCount() < target) app->Step();
-  }
   DestructibleTerrain& Terrain(const std::string& name, Vec2 topLeft, int layer = 0) {
     GameObject& object = GameObject::Create(name);
     object.tag = "Dest";
@@ -64,8 +50,6 @@ class TerrainTest : public ::testing::Test {
     return terrain;
   }
 
-  std::unique_ptr<engine::Application> app;
-  std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 class ExitCounter : public engine::Cloneable<ExitCounter> {

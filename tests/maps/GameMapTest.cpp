@@ -8,26 +8,13 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
+#include "support/PhysicsAppTest.h"
 
 namespace {
 
 using engine::Physics2D;
 
-class GameMapTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    physics = std::make_unique<engine::PhysicsWorld>(app.get());
-  }
-  void TearDown() override {
-    app.reset();
-    physics.reset();
-  }
-  std::unique_ptr<engine::Application> app;
-  std::unique_ptr<engine::PhysicsWorld> physics;
+class GameMapTest : public PhysicsAppTest {
 };
 
 TEST_F(GameMapTest, ABuiltMapHasSolidTerrainUnderEverySpawnPointAndCutsChangeIt) {
