@@ -93,6 +93,7 @@ class RoomCallbacks {
  public:
   virtual ~RoomCallbacks() = default;
   virtual void OnConnected() {}
+  // The handshake is done; told again each time the client is back outside a room after leaving one.
   virtual void OnConnectedToMaster() {}
   virtual void OnDisconnected(std::string_view /*reason*/) {}
   virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}

@@ -1,4 +1,6 @@
 // Rooms, the lobby and properties, against a real server over loopback.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "net/NetHarness.h"
@@ -59,6 +61,7 @@ TEST_F(Rooms, ActorNumbersAscendInJoinOrderAndEveryoneSeesTheSameList) {
   // A leaver's number is never given out again.
   ASSERT_TRUE(b.client.LeaveRoom());
   ASSERT_TRUE(Pump({&a, &b, &c}, [&] { return b.recorder.Saw("left") && a.client.PlayerCount() == 2; }));
+  EXPECT_EQ(std::count(b.recorder.events.begin(), b.recorder.events.end(), "master"), 2) << "back on the lobby side";
   ASSERT_TRUE(b.client.JoinRoom("arena"));
   ASSERT_TRUE(Pump({&a, &b, &c}, [&] { return Joined(b); }));
   EXPECT_EQ(b.client.LocalActor(), 4);

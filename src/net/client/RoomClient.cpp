@@ -310,6 +310,8 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
           state_ = ClientState::ConnectedToMaster;
           ClearRoom();
           Notify([](RoomCallbacks& c) { c.OnLeftRoom(); });
+          // Back on the lobby side, as after connecting: listeners that join the lobby there do so again.
+          Notify([](RoomCallbacks& c) { c.OnConnectedToMaster(); });
         } else if constexpr (std::is_same_v<M, StreamRelayMsg>) {
           if (inRoom) HandleStreams(m.entries, time);
         } else {
