@@ -31,6 +31,13 @@ class TestBall : public engine::Component, public net::NetworkStreamHook {
   engine::Vec2 received;
   int streamsRead = 0;
   std::vector<std::pair<int, net::CallInfo>> bounces;
+  bool viewAtAwake = false;
+  bool mineAtAwake = false;
+  void Awake() override {
+    const auto* view = GetComponent<net::NetworkView>();
+    viewAtAwake = view != nullptr;
+    mineAtAwake = view != nullptr && view->IsMine();
+  }
   void OnStreamWrite(net::StreamWriter& stream) override {
     stream.Send(transform().position().xy());
     stream.Send(7);
@@ -126,6 +133,8 @@ TEST(NetworkEngine, ATestSceneWithTwoNetworkedObjectsWorksEndToEnd) {
   ASSERT_TRUE(stepUntil([&] { return a.Ball() != nullptr; }));
   auto* copyView = a.Ball()->GetComponent<net::NetworkView>();
   EXPECT_FALSE(copyView->IsMine());
+  EXPECT_TRUE(b.Ball()->viewAtAwake && b.Ball()->mineAtAwake) << "the owner's components know it when they wake";
+  EXPECT_TRUE(a.Ball()->viewAtAwake && !a.Ball()->mineAtAwake) << "so do the copies'";
   EXPECT_EQ(copyView->ownerActor(), 2);
   EXPECT_EQ(copyView->spawnData(), std::vector<net::Value>{std::int32_t{42}});
   EXPECT_EQ(a.Ball()->transform().position().x, 5);

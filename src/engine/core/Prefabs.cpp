@@ -19,6 +19,10 @@ void Prefabs::Register(const std::string& name, Builder build) { Registry()[name
 bool Prefabs::Has(const std::string& name) { return Registry().count(name) != 0; }
 
 GameObject* Prefabs::Instantiate(const std::string& name, Vec3 position, float rotation) {
+  return Instantiate(name, position, rotation, nullptr);
+}
+
+GameObject* Prefabs::Instantiate(const std::string& name, Vec3 position, float rotation, const Builder& prepare) {
   auto found = Registry().find(name);
   if (found == Registry().end()) {
     Log::Error("Prefabs", "no prefab named '{}'", name);
@@ -27,6 +31,7 @@ GameObject* Prefabs::Instantiate(const std::string& name, Vec3 position, float r
   GameObject& object = GameObject::Create(name);
   object.transform().localPosition = position;
   object.transform().localRotation = rotation;
+  if (prepare) prepare(object);
   found->second(object);
   return &object;
 }

@@ -20,6 +20,9 @@ class Prefabs {
   // A new object named after the prefab, placed at the position before its builder adds the components;
   // nullptr (with a logged error) for a name nobody registered.
   static GameObject* Instantiate(const std::string& name, Vec3 position = {}, float rotation = 0);
+  // The same, with `prepare` run on the new object before the builder, so what it adds (a network view)
+  // is there when the builder's components wake.
+  static GameObject* Instantiate(const std::string& name, Vec3 position, float rotation, const Builder& prepare);
   static std::vector<std::string> Names();
 };
 

@@ -95,20 +95,21 @@ bool NetworkSystem::LoadScene(const std::string& scene) { return client_.LoadSce
 
 void NetworkSystem::OnObjectCreated(const ObjectInfo& object) {
   if (FindView(object.viewId) != nullptr) return;
-  engine::GameObject* built =
-      engine::Prefabs::Instantiate(object.prefab, {object.position.x, object.position.y, object.position.z},
-                                   object.rotation);
+  // The view goes on first, so that the prefab's components find it (and their ownership) when they wake.
+  auto attachView = [this, &object](engine::GameObject& built) {
+    auto& view = built.AddComponent<NetworkView>();
+    view.system_ = this;
+    view.viewId_ = object.viewId;
+    view.owner_ = object.owner;
+    view.prefab_ = object.prefab;
+    view.spawnData_ = object.spawnValues;
+    views_[object.viewId] = engine::Ref<NetworkView>(view);
+  };
+  engine::GameObject* built = engine::Prefabs::Instantiate(
+      object.prefab, {object.position.x, object.position.y, object.position.z}, object.rotation, attachView);
   if (built == nullptr) {
     engine::Log::Error(kLog, "cannot build networked object {} from prefab \"{}\"", object.viewId, object.prefab);
-    return;
   }
-  auto& view = built->AddComponent<NetworkView>();
-  view.system_ = this;
-  view.viewId_ = object.viewId;
-  view.owner_ = object.owner;
-  view.prefab_ = object.prefab;
-  view.spawnData_ = object.spawnValues;
-  views_[object.viewId] = engine::Ref<NetworkView>(view);
 }
 
 void NetworkSystem::OnObjectDestroyed(int viewId) {
