@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "net/embedded/EmbeddedServer.h"
+
 namespace bb {
 namespace {
 
@@ -21,6 +23,8 @@ std::string GameUsage() {
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --scene NAME        start in this scene instead of the first one\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
+         "  --server HOST:PORT  play on this room server (default: the BURROW_SERVER setting, else one started\n"
+         "                      inside the game for a player alone with bots)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -53,6 +57,12 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return std::nullopt;
+    } else if (arg == "--server") {
+      if (!value(options.server)) return std::nullopt;
+      if (!net::ParseServerAddress(options.server)) {
+        error = "--server needs HOST:PORT, such as 127.0.0.1:27500, not '" + options.server + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--environment") {
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {

@@ -15,6 +15,7 @@ struct GameOptions {
   int width = 1280;
   int height = 720;
   std::string environment;  // empty: the build's environment
+  std::string server;       // HOST:PORT of a room server; empty: the BURROW_SERVER setting, else an embedded one
   bool editor = false;
   bool help = false;
 };

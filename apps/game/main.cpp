@@ -1,6 +1,8 @@
 // The game. Registers the scenes and starts the frame loop.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "net/client/RoomClient.h"
+#include "net/embedded/EmbeddedServer.h"
+#include "net/engine/NetworkSystem.h"
 #include "services/gallery/UiGallery.h"
 #include "shooter/sandbox/SandboxScene.h"
 #include "startup/StartupSettings.h"
@@ -21,6 +26,29 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterUiGallery();
   shooter::RegisterSandboxScene();
 }
+
+// The room service of a run: a client serviced between frames, on the server the options name or on one
+// started inside the game. Members are destroyed in reverse: the client disconnects before the server stops.
+class RoomConnection {
+ public:
+  RoomConnection(engine::Application& app, const std::string& serverOption) : app_(app), client_(app.clock()),
+                                                                                network_(client_) {
+    app_.AddSystem(&network_);
+    std::string server = serverOption;
+    if (const char* setting = std::getenv("BURROW_SERVER"); server.empty() && setting) server = setting;
+    net::ConnectSettings settings;
+    if (net::ResolveRoomServer(server, app.clock(), embedded_, settings)) client_.SetAppSettings(settings);
+  }
+  ~RoomConnection() { app_.RemoveSystem(&network_); }
+  RoomConnection(const RoomConnection&) = delete;
+  RoomConnection& operator=(const RoomConnection&) = delete;
+
+ private:
+  engine::Application& app_;
+  std::unique_ptr<net::EmbeddedServer> embedded_;
+  net::RoomClient client_;
+  net::NetworkSystem network_;
+};
 
 }  // namespace
 
@@ -55,6 +83,7 @@ int main(int argc, char** argv) {
     engine::Application app(config);
     engine::Graphics::Install(app);
     engine::PhysicsWorld physics(&app);
+    RoomConnection rooms(app, options->server);
     int code = app.Run();
     engine::Graphics::Uninstall(app);
     return code;

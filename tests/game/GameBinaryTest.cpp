@@ -65,7 +65,8 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
     const char* message;
   };
   for (const Case& c : {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "whole number"},
-                        Case{"--bogus", "unknown option '--bogus'"}, Case{"--scene Nowhere", "no scene named"}}) {
+                        Case{"--bogus", "unknown option '--bogus'"}, Case{"--scene Nowhere", "no scene named"},
+                        Case{"--server nowhere", "--server needs HOST:PORT"}}) {
     RunResult run = RunGame(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
