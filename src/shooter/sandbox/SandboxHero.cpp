@@ -4,11 +4,15 @@
 #include <numbers>
 
 #include "engine/audio/Sounds.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "shooter/Effects.h"
+#include "shooter/HeroLook.h"
 #include "shooter/sandbox/SandboxProjectile.h"
 
 namespace shooter {
@@ -62,6 +66,26 @@ void SandboxHero::JumpPressed() {
 
 void SandboxHero::JumpReleased() { jumpHeld_ = false; }
 
+std::string SandboxHero::GunSheet(const std::string& weapon) {
+  if (weapon.find("Sniper") != std::string::npos) return "SniperRifle";
+  if (weapon.find("Shot") != std::string::npos) return "Shotgun";
+  return "BurstRifle";
+}
+
+void SandboxHero::SwitchHero(const CharacterData& data) {
+  if (auto* old = look.get()) engine::GameObject::Destroy(*old);
+  SDL_Renderer* renderer = engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
+  HeroLookParts parts = BuildHeroLook(gameObject(), data, hat, GunSheet(data.startingWeapon), feetOffset, renderer);
+  look = parts.look;
+  gun = parts.gun;
+  current = data;
+  if (auto* m = movement_.get()) {
+    m->moveSpeed = data.moveSpeed;
+    m->jumpForce = data.jumpForce;
+  }
+  engine::Log::Info("Sandbox", "now playing {}", data.name);
+}
+
 void SandboxHero::Update() {
   const float dt = engine::Time::deltaTime();
   digTimer_ += dt;
@@ -73,6 +97,10 @@ void SandboxHero::Update() {
   CharacterMovement* m = movement_.get();
   ControlSet* c = controls.get();
   if (!m) return;
+  for (int heroType = 0; heroType < 3; ++heroType) {
+    if (!engine::Input::GetKeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + heroType))) continue;
+    if (const CharacterData* data = FindCharacterData(characters, heroType)) SwitchHero(*data);
+  }
   float input = c ? c->horizontal() : 0.0f;
   m->horizontalInput = input;
 
@@ -113,6 +141,13 @@ void SandboxHero::Update() {
       animator->SetBool("Moving", moving && onGround);
       animator->SetBool("Falling", !onGround);
       animator->speed = moving && onGround ? std::max(0.3f, std::fabs(input)) : 1.0f;
+      // Steps come quicker the faster the hero runs.
+      footstepTimer_ += moving && onGround ? dt * std::fabs(input) : 0.0f;
+      if (footstepTimer_ >= 0.3f && !current.footstepSounds.empty()) {
+        footstepTimer_ = 0;
+        const auto& sounds = current.footstepSounds;
+        engine::Sounds::PlayAt(sounds[static_cast<std::size_t>(footstep_++) % sounds.size()], transform().position().xy());
+      }
     }
   }
 }

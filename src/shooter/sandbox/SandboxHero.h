@@ -2,8 +2,12 @@
 // The hero of the sandbox: the template's movement driven by a control set, with the match's feel for the
 // jump pack and digging, and a test gun whose shots cut the terrain. It is where moving, flying and digging
 // are tuned; the match's own character builds on the same movement and controls.
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision2D.h"
+#include "platform/CharacterData.h"
 #include "platform/ControlSet.h"
 #include "shooter/CharacterMovement.h"
 
@@ -24,6 +28,11 @@ class SandboxHero : public engine::Component {
   float shotsPerSecond = 4;
   float projectileSpeed = 36;
   std::string projectile = "SandboxBullet";
+  // The looks keys 1, 2 and 3 switch between, the one worn now, and the hat every look wears.
+  std::vector<CharacterData> characters;
+  CharacterData current;
+  int hat = -1;
+  float feetOffset = 0.75f;
 
   float fuel() const { return fuel_; }
   int digs() const { return digs_; }
@@ -37,6 +46,10 @@ class SandboxHero : public engine::Component {
 
   void JumpPressed();
   void JumpReleased();
+  // Puts on another hero's look, gun and numbers (speed and jump force).
+  void SwitchHero(const CharacterData& data);
+  // The gun sheet of a weapon name.
+  static std::string GunSheet(const std::string& weapon);
 
   void Start() override;
   void OnDestroy() override;
@@ -58,6 +71,8 @@ class SandboxHero : public engine::Component {
   float sinceThrust_ = 1e6f;
   float digTimer_ = 1e6f;
   float shotTimer_ = 1e6f;
+  float footstepTimer_ = 0;
+  int footstep_ = 0;
   int digs_ = 0;
   int shots_ = 0;
   bool jumpHeld_ = false;

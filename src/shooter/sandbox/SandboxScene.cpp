@@ -107,6 +107,8 @@ void RegisterSounds() {
   add("Dig", "Dig.wav");
   add("Shoot", "ShotRifle.wav");
   add("PowerUp", "PowerUp.wav");
+  add("Footstep1", "Footstep1.wav");
+  add("Footstep2", "Footstep2.wav");
 }
 
 void RegisterPrefabs() {
@@ -182,12 +184,6 @@ engine::GameObject& MakePickup(const std::string& name, engine::Vec2 at, const s
   return object;
 }
 
-std::string WeaponSheet(const std::string& weapon) {
-  if (weapon.find("Sniper") != std::string::npos) return "SniperRifle";
-  if (weapon.find("Shot") != std::string::npos) return "Shotgun";
-  return "BurstRifle";
-}
-
 // Power-up points get a spawner that puts a new pickup down a while after the last one was taken.
 void PlacePowerUp(engine::Vec2 at, const std::string& sheet) {
   MakePickup<PowerUpPickup>("PowerUp", at, sheet);
@@ -227,8 +223,8 @@ void BuildSandbox(const SandboxOptions& options) {
       if (object.type == "WeaponSpawn") {
         std::string weapon = object.properties.String("onlySpawnThisHere").value_or(object.name);
         auto& pickup = MakePickup<WeaponPickup>("Weapon", MapPoint(map, object.x, object.y),
-                                                "WeaponPickup" + WeaponSheet(weapon));
-        std::string gunSheet = WeaponSheet(weapon);
+                                                "WeaponPickup" + SandboxHero::GunSheet(weapon));
+        std::string gunSheet = SandboxHero::GunSheet(weapon);
         pickup.GetComponent<WeaponPickup>()->onCollected.AddListener([gunSheet](engine::GameObject& who) {
           if (auto* hero = who.GetComponent<SandboxHero>(); hero && hero->gun)
             if (auto* sprite = hero->gun->GetComponent<engine::SpriteRenderer>())
@@ -273,10 +269,6 @@ void BuildSandbox(const SandboxOptions& options) {
   auto& movement = hero.AddComponent<CharacterMovement>();
   movement.moveSpeed = data->moveSpeed;
   movement.jumpForce = data->jumpForce;
-  HeroLookParts parts = BuildHeroLook(hero, *data, options.hat, data->startingWeapon == "Shotgun" ? "Shotgun"
-                                                                 : data->startingWeapon == "SniperRifle" ? "SniperRifle"
-                                                                                                         : "BurstRifle",
-                                      BodyHeight / 2, CurrentRenderer());
   engine::GameObject& flame = engine::GameObject::Create("JetpackFlame");
   flame.transform().SetParent(&hero.transform(), false);
   flame.transform().localPosition = {-0.25f, -0.2f, 0};
@@ -298,9 +290,11 @@ void BuildSandbox(const SandboxOptions& options) {
 
   auto& driver = hero.AddComponent<SandboxHero>();
   driver.jetpackEffect = flame;
+  driver.characters = characters;
+  driver.hat = options.hat;
+  driver.feetOffset = BodyHeight / 2;
   driver.controls = engine::Ref<ControlSet>(&controls);
-  driver.look = parts.look;
-  driver.gun = parts.gun;
+  driver.SwitchHero(*data);
   follow.Follow(&hero);
   cameraObject.transform().SetPosition({hero.transform().position().x, hero.transform().position().y, -10});
 
@@ -317,7 +311,7 @@ void BuildSandbox(const SandboxOptions& options) {
   gauge.hero = driver;
   gauge.fill = fillImage;
   engine::UiFactory::Text("Hint", canvas, {0, 500}, {1400, 50},
-                          "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - F1 tuning",
+                          "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - 1 2 3 heroes - F1 tuning",
                           26, engine::Color::White());
 
   auto& tuner = engine::GameObject::Create("Tuner").AddComponent<SandboxTuner>();
