@@ -96,26 +96,26 @@ std::string Rotate(double degrees, double cx, double cy) {
 
 std::string Scale(double sx, double sy) { return "scale(" + Num(sx) + " " + Num(sy) + ")"; }
 
-Path& Path::M(double x, double y) {
-  d += "M" + Num(x) + " " + Num(y) + " ";
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string at -O2.
+Path& Path::Command(char letter, std::initializer_list<double> numbers) {
+  d += letter;
+  bool first = true;
+  for (double n : numbers) {
+    if (!first) d += ' ';
+    d += Num(n);
+    first = false;
+  }
+  d += ' ';
   return *this;
 }
-Path& Path::L(double x, double y) {
-  d += "L" + Num(x) + " " + Num(y) + " ";
-  return *this;
-}
-Path& Path::Q(double cx, double cy, double x, double y) {
-  d += "Q" + Num(cx) + " " + Num(cy) + " " + Num(x) + " " + Num(y) + " ";
-  return *this;
-}
+Path& Path::M(double x, double y) { return Command('M', {x, y}); }
+Path& Path::L(double x, double y) { return Command('L', {x, y}); }
+Path& Path::Q(double cx, double cy, double x, double y) { return Command('Q', {cx, cy, x, y}); }
 Path& Path::C(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-  d += "C" + Num(c1x) + " " + Num(c1y) + " " + Num(c2x) + " " + Num(c2y) + " " + Num(x) + " " + Num(y) + " ";
-  return *this;
+  return Command('C', {c1x, c1y, c2x, c2y, x, y});
 }
 Path& Path::A(double rx, double ry, double rotation, bool large, bool sweep, double x, double y) {
-  d += "A" + Num(rx) + " " + Num(ry) + " " + Num(rotation) + " " + (large ? "1" : "0") + " " + (sweep ? "1" : "0") +
-       " " + Num(x) + " " + Num(y) + " ";
-  return *this;
+  return Command('A', {rx, ry, rotation, large ? 1.0 : 0.0, sweep ? 1.0 : 0.0, x, y});
 }
 Path& Path::Z() {
   d += "Z";

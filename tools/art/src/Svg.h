@@ -1,6 +1,7 @@
 #pragma once
 // Small SVG writing helpers. Every number goes through Num, which prints a fixed precision, so the same
 // drawing code always writes the same text and rsvg-convert always paints the same pixels.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class Path {
   const std::string& str() const { return d; }
 
  private:
+  Path& Command(char letter, std::initializer_list<double> numbers);
   std::string d;
 };
 
