@@ -1,29 +1,19 @@
 // The control set: the aim stick's tap and drag, aim lock and shot acknowledgement, keys feeding the same
 // values as the sticks, and the on-screen layout driven by pointer input.
-#include <memory>
-
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "shooter/ControlsManager.h"
+#include "support/GfxAppTest.h"
 
 namespace {
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public GfxAppTest {
  protected:
   void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    engine::Graphics::Install(*app, {false, false, false});
-    engine::Screen::SetSize(1920, 1080);
-    engine::Input::SetScreenSize(1920, 1080);
+    GfxAppTest::SetUp();
     controls = &engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
     controls->readGamepad = false;
     controls->onJumpPressed.AddListener([this] { ++jumpsPressed; });
@@ -31,11 +21,7 @@ class ControlsTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Input::Reset();
-    engine::Graphics::Uninstall(*app);
-    app.reset();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
+    GfxAppTest::TearDown();
   }
   static void Key(SDL_Scancode key, bool down) {
     SDL_Event event{};
@@ -58,7 +44,6 @@ class ControlsTest : public ::testing::Test {
     engine::Input::HandleEvent(event);
   }
 
-  std::unique_ptr<engine::Application> app;
   shooter::ControlsManager* controls = nullptr;
   int jumpsPressed = 0;
   int jumpsReleased = 0;

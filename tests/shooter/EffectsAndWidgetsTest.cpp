@@ -1,32 +1,22 @@
 // The effect pool, the match camera and the lobby widgets.
-#include <memory>
-
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "shooter/Effects.h"
 #include "shooter/LobbyWidgetViews.h"
 #include "shooter/MatchCameraController.h"
+#include "support/FastAppTest.h"
 
 namespace {
 
-class TemplateTest : public ::testing::Test {
+class TemplateTest : public FastAppTest {
  protected:
   void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
+    FastAppTest::SetUp();
     shooter::RegisterEffectPrefabs();
   }
-  void TearDown() override { app.reset(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
-  }
-  std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(TemplateTest, EffectsAreReusedOnceTheyHaveEndedAndUnknownNamesAreRefused) {

@@ -1,46 +1,28 @@
 #pragma once
-// A fast, windowless application with a physics world stepping at 50 Hz, and builders for the pieces the
-// template's tests stand on: static boxes and ramps, terrain slabs, and a character like the sandbox's.
+// The physics fixture with builders for the pieces the template's tests stand on: static boxes and ramps,
+// terrain slabs, and a character like the sandbox's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "shooter/CharacterMovement.h"
+#include "support/PhysicsAppTest.h"
 
-class ShooterTest : public ::testing::Test {
+class ShooterTest : public PhysicsAppTest {
  protected:
   static constexpr float BodyHeight = 1.5f;
 
-  void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    physics = std::make_unique<engine::PhysicsWorld>(app.get());
-  }
   void TearDown() override {
-    app.reset();
-    physics.reset();
+    PhysicsAppTest::TearDown();
     engine::Physics2D::SetGravity({0, -9.81f});
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app->Step();
-  }
-  // Frames until the physics world has stepped `count` more times.
-  void Steps(long count) {
-    long target = physics->stepCount() + count;
-    while (physics->stepCount() < target) app->Step();
   }
 
   engine::GameObject& Box(const std::string& name, engine::Vec2 center, engine::Vec2 size, float degrees = 0,
@@ -80,6 +62,4 @@ class ShooterTest : public ::testing::Test {
     return object.AddComponent<shooter::CharacterMovement>();
   }
 
-  std::unique_ptr<engine::Application> app;
-  std::unique_ptr<engine::PhysicsWorld> physics;
 };
