@@ -54,6 +54,10 @@ bool SpriteSheets::Load() {
         info.border[2] = slice.value("right", 0);
         info.border[3] = slice.value("bottom", 0);
       }
+      if (sheet.contains("points")) {
+        for (const auto& [pointName, p] : sheet["points"].items())
+          info.points[pointName] = {p.value("x", 0.0f), p.value("y", 0.0f)};
+      }
       s.sheets[info.name] = info;
     }
   } catch (const std::exception& e) {

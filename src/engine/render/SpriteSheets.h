@@ -1,7 +1,8 @@
 #pragma once
 // The sprite manifest (the resource "Sprites", assets/data/Sprites.json): sheets of equal frames in a
 // strip or grid, each with a pivot (pixels from the frame's top left), pixels per unit (0 for UI pictures),
-// a frame rate and loop flag for animations, optional frame names and nine-slice borders.
+// a frame rate and loop flag for animations, optional frame names, nine-slice borders and named points (a
+// hero's hat and gun, a gun's muzzle: pixels from the first frame's top left).
 #include <SDL.h>
 
 #include <map>
@@ -24,6 +25,7 @@ struct SpriteSheetInfo {
   float pixelsPerUnit = 100;
   std::vector<std::string> frameNames;
   int border[4] = {0, 0, 0, 0};
+  std::map<std::string, Vec2> points;
 };
 
 class SpriteSheets {
