@@ -27,4 +27,13 @@ std::string_view ToString(ClientState state) {
   return "Unknown";
 }
 
+void ApplyChanges(Properties& target, const Properties& changes) {
+  for (const auto& [key, value] : changes) {
+    if (std::holds_alternative<std::monostate>(value))
+      target.erase(key);
+    else
+      target[key] = value;
+  }
+}
+
 }  // namespace net

@@ -30,6 +30,9 @@ using Value = std::variant<std::monostate, bool, std::int32_t, double, float, st
 // Custom properties of a room or a player. A null value in an update removes the key.
 using Properties = std::map<std::string, Value, std::less<>>;
 
+// Applies an update: only the given keys change, and a null value removes its key.
+void ApplyChanges(Properties& target, const Properties& changes);
+
 // The value under `key`, or nullptr when it is absent or of another kind.
 template <typename T>
 const T* Find(const Properties& properties, std::string_view key) {

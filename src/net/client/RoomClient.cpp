@@ -17,15 +17,6 @@ constexpr double kFirstPingPeriod = 0.1;  // the first few pings come quickly, s
 constexpr int kQuickPings = 5;
 constexpr double kRoundTripSmoothing = 0.2;
 
-void ApplyChanges(Properties& target, const Properties& changes) {
-  for (const auto& [key, value] : changes) {
-    if (std::holds_alternative<std::monostate>(value))
-      target.erase(key);
-    else
-      target[key] = value;
-  }
-}
-
 ObjectInfo InfoOf(const ObjectRecord& record) {
   return {record.viewId, record.owner, record.creator, record.prefab, record.position, record.rotation,
           record.spawnValues};

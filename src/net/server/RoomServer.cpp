@@ -27,15 +27,6 @@ void InitialiseEnet() {
 
 bool SameValue(const Value& a, const Value& b) { return a == b; }
 
-void ApplyChanges(Properties& target, const Properties& changes) {
-  for (const auto& [key, value] : changes) {
-    if (std::holds_alternative<std::monostate>(value))
-      target.erase(key);
-    else
-      target[key] = value;
-  }
-}
-
 Properties Listed(const Room& room) {
   Properties listed;
   for (const auto& key : room.lobbyKeys) {
