@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FastAppTest.h"
 #include "debug/DebugMenu.h"
 #include "debug/HudProfiler.h"
 #include "engine/core/Application.h"
@@ -32,13 +33,10 @@ struct Calls {
   static inline int count = 3;
 };
 
-class DebugMenuTest : public ::testing::Test {
+class DebugMenuTest : public FastAppTest {
  protected:
   void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
+    FastAppTest::SetUp();
     DebugMenuRegistry::Clear();
     Calls::log.clear();
     Calls::flag = true;
@@ -48,7 +46,7 @@ class DebugMenuTest : public ::testing::Test {
     engine::EventSystem::SetEnabled(true);
   }
   void TearDown() override {
-    app.reset();
+    FastAppTest::TearDown();
     DebugMenuRegistry::Clear();
   }
   // A menu built from the registry as the start-up makes it, after one frame.
@@ -68,7 +66,6 @@ class DebugMenuTest : public ::testing::Test {
     for (const auto& child : node.Children) names.push_back(child->Name);
     return names;
   }
-  std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(DebugMenuTest, TreeByPathWithCommandsBeforeSwitchesAndTheFirstEntryKeepingAPath) {

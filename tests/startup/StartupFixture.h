@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "support/FastAppTest.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -20,13 +21,10 @@
 #include "startup/StartupSettings.h"
 #include "telemetry/AnalyticsProvider.h"
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public FastAppTest {
  protected:
   void SetUp() override {
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
+    FastAppTest::SetUp();
     bb::RegisterStartupScenes();
     engine::SceneManager::Register("First", [this] { ++firstSceneBuilds; });
     engine::Log::ClearMemory();
@@ -38,7 +36,7 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     bb::AnalyticsProvider::Instance().Shutdown();
-    app.reset();
+    FastAppTest::TearDown();
     bb::EnvironmentConfigurationManager::Instance().Reset();
   }
 
@@ -76,6 +74,5 @@ class StartupTest : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<engine::Application> app;
   int firstSceneBuilds = 0;
 };
