@@ -12,7 +12,7 @@ help:
 	@echo "make test    build with AddressSanitizer and UBSan and run every test with ctest"
 	@echo "make bench   build the release benchmarks and run them"
 	@echo "make server  start a standalone room server on UDP port 27500"
-	@echo "make demo    a headless match of bots, printed as it runs"
+	@echo "make demo    a headless scripted run of the sandbox (a bot match once bots exist)"
 	@echo "make fuzz    build the libFuzzer targets with clang"
 	@echo "make assets  redraw the sprites and resynthesise the sounds (the results are committed)"
 
@@ -43,8 +43,10 @@ bench: release
 server: release
 	$(SERVER) --port 27500
 
+# Until bots exist, the demo is the sandbox's scripted run (walk, fly, dig a tunnel, shoot), saved as a picture.
 demo: release
-	$(GAME) --fast --headless --scene BotMatch
+	$(GAME) --fast --headless --scene SandboxDemo --frames 345 --screenshot build/demo.png
+	@echo "demo: the last frame is in build/demo.png"
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
