@@ -1,5 +1,5 @@
 #pragma once
-// Pixel work for the map generator: RGBA images, integer-hash noise, terrain and sky painting, PNG output.
+// Pixel work for the map generator: RGBA images, integer-hash noise, the lobby icon, PNG input and output.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,15 +27,11 @@ float Hash01(int x, int y, std::uint32_t seed);
 // Smooth noise in [0, 1) with lattice spacing 1 in the given coordinates.
 float ValueNoise(float x, float y, std::uint32_t seed);
 
-// Earth and rock below a grass crust, darker rims along cut-looking sides. Empty pixels stay transparent.
-Image PaintTerrain(const Shape& shape, int widthPx, int heightPx, float pixelsPerUnit, std::uint32_t seed);
-// The dark earth seen through tunnels dug into the terrain: the terrain's solid area, plain and dim.
-Image PaintTerrainBack(const Image& terrain, std::uint32_t seed);
-// Sky with two bands of distant hills (opaque).
-Image PaintBackground(int widthPx, int heightPx, std::uint32_t seed);
 // A small picture of the map for the lobby: the terrain over its background, scaled to fit.
 Image PaintIcon(const Image& background, const Image& terrain, int width, int height);
 
+// Any picture SDL_image reads, as RGBA; throws when it cannot.
+Image LoadPng(const std::string& file);
 void SavePng(const Image& image, const std::string& file);
 
 }  // namespace mapgen

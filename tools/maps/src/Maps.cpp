@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Art.h"
 #include "Canvas.h"
+#include "Paint.h"
 #include "Tmj.h"
 
 namespace mapgen {
@@ -31,16 +33,20 @@ bool InIsland(float x, float y, float cx, float top, float halfWidth, float dept
   return y < top - 0.15f * u * u && y > bottom;
 }
 
+enum class Ground { Earth, Sand };
+
 struct MapPlan {
   std::string name;
   int width, height;
   std::uint32_t seed;
   Shape shape;
+  Ground ground = Ground::Earth;
+  float horizon = 0;  // metres above the bottom where the background's hills stand
 };
 
 class Builder {
  public:
-  explicit Builder(const MapPlan& plan) : plan_(plan), tmj_(plan.width, plan.height, PixelsPerUnit) {
+  Builder(const MapPlan& plan, const MapArt& art) : plan_(plan), art_(art), tmj_(plan.width, plan.height, PixelsPerUnit) {
     tmj_.ImageLayer("Background", "Background", plan.name + "_background.png");
     tmj_.ImageLayer("TerrainBack", "Decoration", plan.name + "_terrain_back.png");
     tmj_.ImageLayer("Terrain", "Terrain", plan.name + "_terrain.png");
@@ -73,11 +79,19 @@ class Builder {
 
   void Write(const std::string& folder) {
     const int w = plan_.width * PixelsPerUnit, h = plan_.height * PixelsPerUnit;
-    Image terrain = PaintTerrain(plan_.shape, w, h, PixelsPerUnit, plan_.seed);
-    Image background = PaintBackground(w, h, plan_.seed + 100);
+    TerrainLook look;
+    // Sandy ground is a canyon's: more rock through it and a stony crust instead of grass.
+    const bool sand = plan_.ground == Ground::Sand;
+    look.fill = sand ? &art_.sand : &art_.earth;
+    look.patch = &art_.rock;
+    look.patchThreshold = sand ? 0.68f : 0.7f;
+    look.grassOnTop = !sand;
+    const Mask mask = MakeMask(plan_.shape, w, h, PixelsPerUnit);
+    Image terrain = PaintTerrain(mask, PixelsPerUnit, art_, look, plan_.seed);
+    Image background = PaintBackground(mask, PixelsPerUnit, art_, plan_.horizon, plan_.seed + 100);
     SavePng(terrain, folder + "/" + plan_.name + "_terrain.png");
     SavePng(background, folder + "/" + plan_.name + "_background.png");
-    SavePng(PaintTerrainBack(terrain, plan_.seed + 200), folder + "/" + plan_.name + "_terrain_back.png");
+    SavePng(PaintTerrainBack(terrain, art_), folder + "/" + plan_.name + "_terrain_back.png");
     SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + plan_.name + "_icon.png");
     tmj_.Save(folder + "/" + plan_.name + ".tmj");
     std::printf("maps: %s (%d x %d m)\n", plan_.name.c_str(), plan_.width, plan_.height);
@@ -85,6 +99,7 @@ class Builder {
 
  private:
   const MapPlan& plan_;
+  const MapArt& art_;
   Tmj tmj_;
 };
 
@@ -102,7 +117,7 @@ void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps) {
   tmj.MapProperty("spawnablePowerUps", "PowerUp,Health,Shield,Ammo");
 }
 
-void Meadow(const std::string& folder) {
+void Meadow(const std::string& folder, const MapArt& art) {
   MapPlan plan{"Meadow", 120, 56, 11, [](float x, float y) {
                  float surface = 22 + 4 * std::sin(x * 0.09f) + 2.5f * std::sin(x * 0.23f + 1) + 1.2f * std::sin(x * 0.51f + 2);
                  if (y < surface) {
@@ -112,8 +127,8 @@ void Meadow(const std::string& folder) {
                    return true;
                  }
                  return InIsland(x, y, 40, 38, 7, 2.5f) || InIsland(x, y, 85, 40, 8, 2.8f) || InIsland(x, y, 61, 46, 5, 2);
-               }};
-  Builder b(plan);
+               }, Ground::Earth, 18};
+  Builder b(plan, art);
   Tmj& t = b.tmj();
   BattleRoyaleProperties(t, 4,
                          R"([{"pauseBeforeStart":30,"deadZoneShrinkingSpeedPerSecond":2,"deadZoneRadius":70},)"
@@ -140,7 +155,7 @@ void Meadow(const std::string& folder) {
   b.Write(folder);
 }
 
-void Canyon(const std::string& folder) {
+void Canyon(const std::string& folder, const MapArt& art) {
   MapPlan plan{"Canyon", 110, 70, 23, [](float x, float y) {
                  float surface;
                  if (x < 36) surface = 42 + 2 * std::sin(x * 0.3f);
@@ -156,8 +171,8 @@ void Canyon(const std::string& folder) {
                  if (std::fabs(x - 55) < 2.5f && y < 26) return true;
                  return InBox(x, y, 40, 26, 46, 27.5f) || InBox(x, y, 64, 30, 70, 31.5f) ||
                         InIsland(x, y, 44, 57.5f, 6, 1.8f) || InIsland(x, y, 66, 57.5f, 6, 1.8f);
-               }};
-  Builder b(plan);
+               }, Ground::Sand, 14};
+  Builder b(plan, art);
   Tmj& t = b.tmj();
   BattleRoyaleProperties(t, 4,
                          R"([{"pauseBeforeStart":25,"deadZoneShrinkingSpeedPerSecond":2.5,"deadZoneRadius":60},)"
@@ -182,13 +197,13 @@ void Canyon(const std::string& folder) {
   b.Write(folder);
 }
 
-void Arena(const std::string& folder) {
+void Arena(const std::string& folder, const MapArt& art) {
   MapPlan plan{"Arena", 80, 40, 37, [](float x, float y) {
                  float surface = 5 + 0.011f * (x - 40) * (x - 40) + 0.6f * std::sin(x * 0.5f);
                  if (y < surface) return true;
                  return InBox(x, y, 14, 19, 26, 20.2f) || InBox(x, y, 54, 19, 66, 20.2f) || InIsland(x, y, 40, 28.2f, 7, 1.6f);
-               }};
-  Builder b(plan);
+               }, Ground::Earth, 8};
+  Builder b(plan, art);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Default");
   t.MapProperty("gameLength", 180);
@@ -214,15 +229,15 @@ void Arena(const std::string& folder) {
   b.Write(folder);
 }
 
-void Tutorial(const std::string& folder) {
+void Tutorial(const std::string& folder, const MapArt& art) {
   MapPlan plan{"Tutorial", 90, 24, 5, [](float x, float y) {
                  if (x < 1.5f || x > 88.5f) return true;
                  float surface = 6 + 0.4f * std::sin(x * 0.4f);
                  float u = (x - 68) / 4;
                  if (u > -1 && u < 1) surface += 5 * (1 - u * u);
                  return y < surface;
-               }};
-  Builder b(plan);
+               }, Ground::Earth, 5};
+  Builder b(plan, art);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Tutorial");
   t.MapProperty("gameLength", 0);
@@ -259,15 +274,16 @@ void Tutorial(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: bb-mapgen <assets/maps folder>\n");
+    std::fprintf(stderr, "usage: bb-mapgen <assets folder>\n");
     return 2;
   }
   try {
-    std::string folder = argv[1];
-    mapgen::Tutorial(folder);
-    mapgen::Meadow(folder);
-    mapgen::Canyon(folder);
-    mapgen::Arena(folder);
+    const std::string assets = argv[1], folder = assets + "/maps";
+    const mapgen::MapArt art = mapgen::LoadArt(assets);
+    mapgen::Tutorial(folder, art);
+    mapgen::Meadow(folder, art);
+    mapgen::Canyon(folder, art);
+    mapgen::Arena(folder, art);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bb-mapgen: %s\n", error.what());
     return 1;
