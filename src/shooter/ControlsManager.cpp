@@ -52,6 +52,32 @@ engine::Joystick& MakeStick(const char* name, engine::GameObject& parent, engine
   return stick;
 }
 
+constexpr float ButtonSize = 150;
+
+// A round action button: the art's knob in the button's colour with the action's icon on it. Without the art
+// (no renderer, or the sheets missing) it is a tinted square with the action's name as a label.
+engine::GameObject& ActionButton(const char* name, engine::GameObject& parent, engine::Vec2 position, const char* icon,
+                                 const char* label, engine::Color color) {
+  engine::GameObject& object = Anchored(engine::UiFactory::Image(name, parent, position, {ButtonSize, ButtonSize}, color), {1, 0});
+  object.AddComponent<engine::Button>();
+  Dress(object, "JoystickKnob", color);
+  engine::Sprite picture = engine::SpriteSheets::Frame(CurrentRenderer(), "Icons", icon);
+  if (picture.valid()) {
+    engine::GameObject& iconObject = engine::UiFactory::Image("Icon", object, {}, {ButtonSize * 0.64f, ButtonSize * 0.64f}, engine::Color::White());
+    auto* image = iconObject.GetComponent<engine::Image>();
+    image->sprite = picture;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+  } else {
+    engine::GameObject& text = engine::UiFactory::Text("Label", object, {}, {}, label, ButtonSize * 0.45f);
+    text.GetComponent<engine::RectTransform>()->StretchToParent();
+    auto* t = text.GetComponent<engine::Text>();
+    t->bold = true;
+    t->outlineWidth = 2;
+  }
+  return object;
+}
+
 }  // namespace
 
 void ControlsManager::BuildLayout(engine::GameObject& canvas) {
@@ -68,17 +94,18 @@ void ControlsManager::BuildLayout(engine::GameObject& canvas) {
   area.AddComponent<bb::JoystickArea>().joystick = move;
   moveJoystick = move;
   aimJoystick = MakeStick("AimStick", root, {1, 0}, {-300, 240});
-  auto button = [&](const char* name, engine::Vec2 position, const char* label, engine::Color color) {
-    engine::GameObject& object =
-        Anchored(engine::UiFactory::Button(name, root, position, {150, 150}, label, color), {1, 0});
-    Dress(object, "JoystickBase", color);
+  auto button = [&](const char* name, engine::Vec2 position, const char* icon, const char* label, engine::Color color) {
+    engine::GameObject& object = ActionButton(name, root, position, icon, label, color);
     return engine::Ref<engine::Selectable>(object.GetComponent<engine::Selectable>());
   };
-  jumpButton = button("JumpButton", {-560, 150}, "Jump", engine::Color::FromBytes(80, 170, 90, 200));
-  grenadeButton = button("GrenadeButton", {-560, 330}, "Nade", engine::Color::FromBytes(220, 140, 40, 200));
-  meleeButton = button("MeleeButton", {-300, 470}, "Hit", engine::Color::FromBytes(200, 70, 70, 200));
+  jumpButton = button("JumpButton", {-560, 150}, "Jump", "Jump", engine::Color::FromBytes(80, 170, 90, 200));
+  grenadeButton = button("GrenadeButton", {-560, 330}, "Grenade", "Nade", engine::Color::FromBytes(220, 140, 40, 200));
+  meleeButton = button("MeleeButton", {-300, 470}, "Melee", "Hit", engine::Color::FromBytes(200, 70, 70, 200));
+  // The cool-down darkens the button's own round shape as it sweeps.
   engine::GameObject& progress =
-      engine::UiFactory::Image("GrenadeProgress", grenadeButton->gameObject(), {}, {150, 150}, engine::Color{0, 0, 0, 0.55f});
+      engine::UiFactory::Image("GrenadeProgress", grenadeButton->gameObject(), {}, {ButtonSize, ButtonSize},
+                               engine::Color{0, 0, 0, 0.55f});
+  progress.GetComponent<engine::Image>()->sprite = engine::SpriteSheets::Frame(CurrentRenderer(), "JoystickKnob");
   auto* image = progress.GetComponent<engine::Image>();
   image->raycastTarget = false;
   image->type = engine::Image::Type::Filled;

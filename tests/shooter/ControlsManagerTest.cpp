@@ -2,6 +2,8 @@
 // values as the sticks, and the on-screen layout driven by pointer input.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiFactory.h"
@@ -14,6 +16,9 @@ class ControlsTest : public GfxAppTest {
  protected:
   void SetUp() override {
     GfxAppTest::SetUp();
+    MakeControls();
+  }
+  void MakeControls() {
     controls = &engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
     controls->readGamepad = false;
     controls->onJumpPressed.AddListener([this] { ++jumpsPressed; });
@@ -189,6 +194,64 @@ TEST_F(ControlsTest, TheOnScreenSticksMoveAndShootThroughPointerInput) {
   EXPECT_FLOAT_EQ(controls->grenadeProgressImage->fillAmount, 0.25f);
   controls->SetMobileLayout(false);
   EXPECT_FALSE(controls->layoutRoot->activeSelf());
+}
+
+// The same set on an application that draws (a hidden window and its renderer), so the art's pictures load.
+class DrawnControlsTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    engine::ApplicationConfig config;
+    config.fast = true;
+    config.headless = true;
+    config.width = 1920;
+    config.height = 1080;
+    app = std::make_unique<engine::Application>(config);
+    engine::Graphics::Install(*app, {false, false, false});
+    engine::Screen::SetSize(1920, 1080);
+    engine::Input::SetScreenSize(1920, 1080);
+    MakeControls();
+  }
+};
+
+TEST_F(DrawnControlsTest, TheActionButtonsWearTheArtsIconsAndStillTakeThePointer) {
+  engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
+  controls->BuildLayout(canvas);
+  controls->SetMobileLayout(true);
+  controls->readKeyboard = false;
+  int grenades = 0, strikes = 0;
+  controls->onGrenade.AddListener([&] { ++grenades; });
+  controls->onMelee.AddListener([&] { ++strikes; });
+  Frames(2);
+
+  struct Case {
+    engine::Selectable* button;
+    const char* icon;
+    engine::Vec2 screen;  // its centre in screen pixels (y down): anchored at the bottom right
+    const int* presses;
+  };
+  const Case cases[] = {{controls->jumpButton.get(), "Jump", {1920 - 560, 1080 - 150}, &jumpsPressed},
+                        {controls->grenadeButton.get(), "Grenade", {1920 - 560, 1080 - 330}, &grenades},
+                        {controls->meleeButton.get(), "Melee", {1920 - 300, 1080 - 470}, &strikes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    ASSERT_NE(c.button, nullptr);
+    engine::Transform& node = c.button->gameObject().transform();
+    EXPECT_EQ(node.Find("Label"), nullptr) << "a text label instead of the icon";
+    engine::Transform* icon = node.Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    auto* picture = icon->gameObject().GetComponent<engine::Image>();
+    ASSERT_TRUE(picture->sprite.valid());
+    EXPECT_EQ(picture->sprite.name, c.icon);
+    EXPECT_TRUE(c.button->gameObject().GetComponent<engine::Image>()->sprite.valid()) << "no round knob";
+
+    // The icon lies over the button's middle: a press there still reaches the button.
+    const int before = *c.presses;
+    Mouse(SDL_MOUSEBUTTONDOWN, c.screen.x, c.screen.y);
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, c.screen.x, c.screen.y);
+    Frames(1);
+    EXPECT_EQ(*c.presses, before + 1);
+  }
 }
 
 }  // namespace
