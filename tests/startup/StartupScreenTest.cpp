@@ -7,7 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Text.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 #include "support/TempDir.h"
@@ -48,7 +50,6 @@ TEST(StartupScreen, ShowsTheNameAndTheBuildNumber) {
     engine::ApplicationConfig config;
     config.headless = true;
     config.fast = true;
-    config.frames = 10;
     config.width = 640;
     config.height = 360;
     config.screenshotPath = shot.string();
@@ -56,7 +57,17 @@ TEST(StartupScreen, ShowsTheNameAndTheBuildNumber) {
     bb::RegisterStartupScenes();
     engine::Application app(config);
     engine::Graphics::Install(app, {.audio = false});
-    app.Run();
+    // The labels are filled once the analytics check (a worker thread) has answered: on a busy machine that
+    // takes a varying number of fast frames, so run until the title shows, then draw one more frame.
+    auto titleShown = [] {
+      engine::GameObject* title = engine::GameObject::Find("Title");
+      const auto* text = title ? title->GetComponent<engine::Text>() : nullptr;
+      return text && !text->text.empty();
+    };
+    for (int frame = 0; frame < 3000 && !titleShown(); ++frame) app.Step();
+    EXPECT_TRUE(titleShown());
+    app.Quit();
+    app.Step();
     engine::Graphics::Uninstall(app);
   }
   bb::AnalyticsProvider::Instance().Shutdown();
