@@ -208,7 +208,8 @@ TEST_F(Rooms, TheLobbyListsVisibleRoomsWithTheirListedPropertiesOnly) {
   ASSERT_TRUE(browser.client.JoinLobby());
   ASSERT_TRUE(host.client.CreateRoom("custom", Options({{"isInMatchmaking", false}, {"map", std::string("Canyon")}},
                                                        {"isInMatchmaking"})));
-  ASSERT_TRUE(Pump({&host, &browser}, [&] { return browser.client.RoomList().size() == 1; }));
+  // The lobby may list the room before its creator has heard that it joined (and so became its master).
+  ASSERT_TRUE(Pump({&host, &browser}, [&] { return Joined(host) && browser.client.RoomList().size() == 1; }));
   const auto& listed = browser.client.RoomList()[0];
   EXPECT_EQ(listed.name, "custom");
   EXPECT_EQ(listed.playerCount, 1);
