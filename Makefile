@@ -1,5 +1,8 @@
 # The front door. Every target installs what is missing, configures and builds first.
 JOBS ?= $(shell nproc)
+# Paths inside the tree are hashed relative to it, so every checkout shares one compiler cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 GAME := build/release/apps/game/burrowbrawl
 SERVER := build/release/apps/roomserver/burrowbrawl-server
 

@@ -2,9 +2,11 @@
 
 set(BB_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
+configure_file(${CMAKE_CURRENT_LIST_DIR}/SourceDir.h.in ${PROJECT_BINARY_DIR}/generated/SourceDir.h @ONLY)
+
 function(bb_apply_options target)
   target_compile_options(${target} PRIVATE ${BB_WARNINGS})
-  target_compile_definitions(${target} PRIVATE BB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
 endfunction()
 
 # bb_library(NAME DIRS <folders>... [DEPS <targets>...])

@@ -6,11 +6,12 @@
 #include "data/JsonSerialization.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "SourceDir.h"
 
 namespace bb {
 
 std::filesystem::path ProtoDataSettings::DefaultProjectDocument() {
-  return std::filesystem::path(BB_SOURCE_DIR) / "assets" / "data" / "ProtoData.json";
+  return std::filesystem::path(build::SourceDir) / "assets" / "data" / "ProtoData.json";
 }
 
 ProtoDataLoader& ProtoDataLoader::Instance() {

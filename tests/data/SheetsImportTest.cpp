@@ -12,11 +12,12 @@
 #include "data/ProtoDataValidator.h"
 #include "fakes/FakeSheetsService.h"
 #include "support/TempDir.h"
+#include "SourceDir.h"
 
 namespace bb {
 namespace {
 
-const std::filesystem::path Fixtures = std::filesystem::path(BB_SOURCE_DIR) / "tests" / "data" / "sheets";
+const std::filesystem::path Fixtures = std::filesystem::path(build::SourceDir) / "tests" / "data" / "sheets";
 const std::string Key = "AIzaImportKey-42";
 
 struct ToolRun {

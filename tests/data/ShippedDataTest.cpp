@@ -8,11 +8,12 @@
 #include "SheetsImport.h"
 #include "data/ProtoDataLoader.h"
 #include "data/ProtoDataValidator.h"
+#include "SourceDir.h"
 
 namespace bb {
 namespace {
 
-const std::string ShippedPath = std::string(BB_SOURCE_DIR) + "/assets/data/ProtoData.json";
+const std::string ShippedPath = std::string(build::SourceDir) + "/assets/data/ProtoData.json";
 
 std::shared_ptr<ProtoData> LoadShipped() {
   ProtoDataLoader& loader = ProtoDataLoader::Instance();

@@ -8,6 +8,7 @@
 #include "engine/platform_info/Guid.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "SourceDir.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ std::atomic<bool> runningInEditor{false};
 
 bool RunsFromSourceTree() {
   std::error_code error;
-  auto sourceAssets = std::filesystem::weakly_canonical(std::filesystem::path(BB_SOURCE_DIR) / "assets", error);
+  auto sourceAssets = std::filesystem::weakly_canonical(std::filesystem::path(build::SourceDir) / "assets", error);
   auto root = std::filesystem::weakly_canonical(Resources::Root(), error);
   return !error && sourceAssets == root;
 }

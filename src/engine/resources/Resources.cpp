@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <unistd.h>
+#include "SourceDir.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ std::filesystem::path ExecutableFolder() {
 std::filesystem::path DefaultRoot() {
   if (const char* setting = std::getenv("BURROW_ASSETS_DIR"); setting && *setting) return setting;
   std::error_code error;
-  std::filesystem::path sourceAssets = std::filesystem::path(BB_SOURCE_DIR) / "assets";
+  std::filesystem::path sourceAssets = std::filesystem::path(build::SourceDir) / "assets";
   if (std::filesystem::is_directory(sourceAssets, error)) return sourceAssets;
   return ExecutableFolder().parent_path() / "share" / "burrowbrawl" / "assets";
 }

@@ -13,12 +13,13 @@
 
 #include "Manifest.h"
 #include "Svg.h"
+#include "SourceDir.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::filesystem::path kAssets = std::filesystem::path(BB_SOURCE_DIR) / "assets";
+const std::filesystem::path kAssets = std::filesystem::path(build::SourceDir) / "assets";
 
 Json CommittedManifest() {
   std::ifstream in(kAssets / "data" / "Sprites.json");

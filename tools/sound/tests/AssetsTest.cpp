@@ -7,10 +7,11 @@
 #include <string>
 
 #include "Effects.h"
+#include "SourceDir.h"
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(BB_SOURCE_DIR) / "assets";
+const std::filesystem::path kAssets = std::filesystem::path(build::SourceDir) / "assets";
 
 class SoundAssetsTest : public ::testing::Test {
  protected:
