@@ -148,6 +148,22 @@ class ObjectSink {
 // it up are allocated by their creator in a block of its own (actor number times this value).
 inline constexpr int kViewIdsPerActor = 1000;
 
+// The fixed ids of scene views, computed alike on every client from what the scene builder knows: the map
+// and its order of objects. Each kind has a block of its own below kViewIdsPerActor.
+namespace SceneViewIds {
+inline constexpr int MatchController = 1;
+inline constexpr int FirstPortal = 100;          // portal i of the map, in the map's object order
+inline constexpr int MaxPortals = 100;
+inline constexpr int FirstTutorialDummy = 200;   // tutorial dummy i, in the order of the map's dummy points
+inline constexpr int MaxTutorialDummies = 100;
+inline constexpr int FirstMapObject = 300;       // other objects the map places (crates by the map), by order
+inline constexpr int MaxMapObjects = 700;
+constexpr int Portal(int index) { return FirstPortal + index; }
+constexpr int TutorialDummy(int index) { return FirstTutorialDummy + index; }
+constexpr int MapObject(int index) { return FirstMapObject + index; }
+static_assert(FirstMapObject + MaxMapObjects <= kViewIdsPerActor, "scene view blocks overlap the actors' ids");
+}  // namespace SceneViewIds
+
 class RoomService {
  public:
   virtual ~RoomService() = default;
