@@ -1,4 +1,5 @@
 // The game. Registers the scenes and starts the frame loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "services/gallery/UiGallery.h"
 #include "shooter/sandbox/SandboxScene.h"
+#include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
 namespace {
@@ -25,6 +27,21 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
   shooter::RegisterSandboxScene();
+}
+
+// What is wrong with --environment NAME when the packaged configurations have no such environment; empty
+// when it is known. A set that cannot be read is left to the start-up, which reports it on its own screen.
+std::string UnknownEnvironment(const std::string& name) {
+  std::vector<std::string> known;
+  try {
+    known = bb::EnvironmentConfigurationManager::Instance().ConfigurationNames();
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (known.empty() || std::find(known.begin(), known.end(), name) != known.end()) return {};
+  std::string list;
+  for (const auto& k : known) list += (list.empty() ? "" : ", ") + k;
+  return "unknown environment '" + name + "' (known: " + list + ")";
 }
 
 // The room service of a run: a client serviced between frames, on the server the options name or on one
@@ -63,6 +80,12 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(bb::GameUsage().c_str(), stdout);
     return 0;
+  }
+  if (!options->environment.empty()) {
+    if (const std::string unknown = UnknownEnvironment(options->environment); !unknown.empty()) {
+      std::fprintf(stderr, "burrowbrawl: %s\n", unknown.c_str());
+      return 2;
+    }
   }
   RegisterScenes(*options);
   // Every run starts with the start-up sequence, which ends in the environment's first scene.

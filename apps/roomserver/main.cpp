@@ -1,14 +1,19 @@
 // burrowbrawl-server: the standalone room server, for friends meeting on one machine or a LAN.
 #include <atomic>
+#include <cassert>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/log/Log.h"
 #include "net/server/RoomServer.h"
+#include "net/server/ServerConfigValidation.h"
 
 namespace {
 
@@ -22,7 +27,7 @@ constexpr std::string_view kUsage =
     "  --host ADDRESS             address to listen on (default 0.0.0.0)\n"
     "  --region NAME              region name the clients show (default local)\n"
     "  --max-rooms N              most rooms at once (default 1000)\n"
-    "  --max-peers N              most connected clients (default 4096)\n"
+    "  --max-peers N              most connected clients (default 4095, the most one ENet host serves)\n"
     "  --max-players N            most seats in one room (default 16)\n"
     "  --max-messages-per-second N  per client, before it is disconnected (default 400)\n"
     "  --max-buffered-calls N     buffered remote calls kept per room (default 60000)\n"
@@ -30,20 +35,30 @@ constexpr std::string_view kUsage =
     "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 0.5)\n"
     "  --help                     this text\n";
 
+// Reads a whole number for `option` into `out`. Returns what is wrong: not a whole number, or outside the
+// option's range (checked before narrowing, so a huge value cannot wrap into a plausible one).
 template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  if constexpr (std::is_floating_point_v<T>) {
-    try {
-      std::size_t used = 0;
-      out = static_cast<T>(std::stod(std::string(text), &used));
-      return used == text.size();
-    } catch (const std::exception&) {
-      return false;
-    }
-  } else {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc{} && end == text.data() + text.size();
-  }
+std::optional<std::string> ParseWholeNumber(std::string_view option, std::string_view text, T& out) {
+  const net::ServerSettingRange* range = net::FindServerSettingRange(option);
+  assert(range && "every numeric option has its range in ServerConfigValidation.cpp");
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size() || (error != std::errc{} && error != std::errc::result_out_of_range))
+    return "bad value \"" + std::string(text) + "\" for " + std::string(option) + ": expected a whole number";
+  if (error == std::errc::result_out_of_range || value < range->min || value > range->max)
+    return net::DescribeOutOfRange(*range, text);
+  out = static_cast<T>(value);
+  return std::nullopt;
+}
+
+// Reads a decimal number; NaN and the infinities are read too and refused by the range check after parsing.
+std::optional<std::string> ParseDecimal(std::string_view option, std::string_view text, double& out) {
+  const std::string copy(text);
+  char* end = nullptr;
+  out = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size())
+    return "bad value \"" + copy + "\" for " + std::string(option) + ": expected a number";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ bool ParseNumber(std::string_view text, T& out) {
 int main(int argc, char** argv) {
   net::ServerConfig config;
   double streamBatchMs = config.streamBatchSeconds * 1000.0;
+  std::vector<std::string> errors;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -62,27 +78,31 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string_view value = argv[++i];
-    bool ok = true;
-    if (option == "--port") ok = ParseNumber(value, config.port);
+    std::optional<std::string> error;
+    if (option == "--port") error = ParseWholeNumber(option, value, config.port);
     else if (option == "--host") config.host = value;
     else if (option == "--region") config.region = value;
-    else if (option == "--max-rooms") ok = ParseNumber(value, config.maxRooms) && config.maxRooms > 0;
-    else if (option == "--max-peers") ok = ParseNumber(value, config.maxPeers) && config.maxPeers > 0;
-    else if (option == "--max-players") ok = ParseNumber(value, config.maxPlayersPerRoom) && config.maxPlayersPerRoom > 0;
-    else if (option == "--max-messages-per-second") ok = ParseNumber(value, config.maxMessagesPerSecond);
-    else if (option == "--max-buffered-calls") ok = ParseNumber(value, config.maxBufferedCalls);
-    else if (option == "--peer-timeout") ok = ParseNumber(value, config.peerTimeoutSeconds);
-    else if (option == "--stream-batch-ms") ok = ParseNumber(value, streamBatchMs) && streamBatchMs >= 0;
+    else if (option == "--max-rooms") error = ParseWholeNumber(option, value, config.maxRooms);
+    else if (option == "--max-peers") error = ParseWholeNumber(option, value, config.maxPeers);
+    else if (option == "--max-players") error = ParseWholeNumber(option, value, config.maxPlayersPerRoom);
+    else if (option == "--max-messages-per-second") error = ParseWholeNumber(option, value, config.maxMessagesPerSecond);
+    else if (option == "--max-buffered-calls") error = ParseWholeNumber(option, value, config.maxBufferedCalls);
+    else if (option == "--peer-timeout") error = ParseDecimal(option, value, config.peerTimeoutSeconds);
+    else if (option == "--stream-batch-ms") error = ParseDecimal(option, value, streamBatchMs);
     else {
       std::fprintf(stderr, "unknown option %s\n%s", argv[i - 1], kUsage.data());
       return 2;
     }
-    if (!ok) {
-      std::fprintf(stderr, "bad value \"%s\" for %s\n", argv[i], argv[i - 1]);
-      return 2;
-    }
+    if (error) errors.push_back(std::move(*error));
   }
   config.streamBatchSeconds = streamBatchMs / 1000.0;
+  // Nothing starts on settings that make no sense, and every one of them is named, not only the first. A
+  // refused whole number left its default in the configuration, so it is not reported twice.
+  for (auto& e : net::Validate(config)) errors.push_back(std::move(e.message));
+  if (!errors.empty()) {
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    return 2;
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -62,6 +62,14 @@ const EnvironmentConfiguration& EnvironmentConfigurationManager::ActiveConfigura
   return *activeConfiguration;
 }
 
+std::vector<std::string> EnvironmentConfigurationManager::ConfigurationNames() {
+  std::vector<std::string> names;
+  if (const EnvironmentConfigurations* set = Configurations()) {
+    for (const auto& c : set->Configurations) names.push_back(c.Name);
+  }
+  return names;
+}
+
 const EnvironmentConfiguration* EnvironmentConfigurationManager::ResolveConfigurationForBranch(
     const std::string& branchName) {
   if (!Configurations()) return nullptr;

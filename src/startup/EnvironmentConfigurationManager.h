@@ -5,6 +5,7 @@
 // the choice stays cached across reloads. Frame thread only.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "startup/EnvironmentConfiguration.h"
@@ -23,6 +24,9 @@ class EnvironmentConfigurationManager : public engine::Singleton<EnvironmentConf
   const EnvironmentConfiguration& ActiveConfiguration();
   // Reads the resource "EnvironmentConfigurations" (absent when missing) and applies the build setting.
   void Load();
+  // The names in the loaded set, in file order, loading it on first use; empty when there is no set. Throws
+  // as Configurations does. The game checks --environment against them before it opens a window.
+  std::vector<std::string> ConfigurationNames();
   // The first configuration named branchName, else the first named "develop"; nullptr when neither exists.
   const EnvironmentConfiguration* ResolveConfigurationForBranch(const std::string& branchName);
 

@@ -1,5 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <csignal>
 #include <fstream>
 #include <system_error>
 
@@ -53,9 +54,22 @@ StoreValue ReadValue(sqlite3_stmt* statement, int column) {
   }
 }
 
+// Past the file-size limit (RLIMIT_FSIZE) the kernel kills the writer with SIGXFSZ unless the signal is
+// ignored; ignored, the write fails with EFBIG, the save reports the error and the values stay in memory.
+// A handler the program installed itself is left alone.
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+  IgnoreFileSizeSignal();
   try {
     Open();
   } catch (const StoreError& error) {

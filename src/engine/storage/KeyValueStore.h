@@ -3,6 +3,9 @@
 // The file runs in WAL mode with synchronous=FULL, so a committed write survives a killed process and a power
 // cut, and a process killed in the middle of a write leaves the file as it was before that write.
 // Keys and values only ever reach SQLite as bound parameters.
+// A write that finds no room (disk full, past the process's file-size limit) throws StoreError and changes
+// nothing; opening a store ignores SIGXFSZ, unless the program handles it itself, so that such a write fails
+// instead of killing the process.
 // One thread at a time: the owner (PlayerPrefs) serialises its calls.
 #include <ctime>
 #include <filesystem>

@@ -23,6 +23,8 @@ struct State {
   // Keys changed or deleted since the last Save; `cleared` when DeleteAll came first.
   std::set<std::string, std::less<>> dirty;
   bool cleared = false;
+  // Set by the exit handler once it has closed the store; nothing opens it again in this process.
+  bool closedAtExit = false;
 };
 
 // Never destroyed: the exit handler below still needs it after static objects start going away.
@@ -34,7 +36,13 @@ State& Prefs() {
 enum class Report { Log, Stderr };
 
 void SaveLocked(State& state, Report report) {
-  if (!state.store || (state.dirty.empty() && !state.cleared)) return;
+  if (state.dirty.empty() && !state.cleared) return;
+  if (!state.store) {
+    // Later in the exit than the handler below (a static object's destructor): too late to write, and the
+    // log may already be gone.
+    if (state.closedAtExit) std::fprintf(stderr, "[Store] Not saved: the store was closed at exit\n");
+    return;
+  }
   try {
     state.store->Begin();
     if (state.cleared) state.store->DeleteAll();
@@ -64,7 +72,9 @@ void SaveLocked(State& state, Report report) {
 }
 
 // Runs after main returns, when the log's own objects may already be gone: reports on stderr, and gives up
-// rather than hang when another thread still holds the lock.
+// rather than hang when another thread still holds the lock. The state itself is never destroyed, so the
+// store is closed here: closing the last connection moves the journal into the file and removes the
+// -wal and -shm files, leaving only prefs.db in the data folder.
 void SaveAtExit() {
   State& state = Prefs();
   std::unique_lock lock(state.mutex, std::defer_lock);
@@ -73,6 +83,8 @@ void SaveAtExit() {
     return;
   }
   SaveLocked(state, Report::Stderr);
+  state.store.reset();
+  state.closedAtExit = true;
 }
 
 void OpenLocked(State& state) {

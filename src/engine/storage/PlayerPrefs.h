@@ -22,8 +22,9 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Writes every change since the last Save to disk; when it returns they survive a crash. A failed write is
-  // logged and kept for the next Save. When the store could not be opened, values live in memory only.
+  // Writes every change since the last Save to disk; when it returns they survive a crash. A failed write
+  // (disk full, past the file-size limit) is logged once and kept in memory for the next Save. When the store
+  // could not be opened, values live in memory only.
   static void Save();
 
   // Saves and closes the store; the next call opens it again from the data folder (tests, a changed

@@ -11,7 +11,7 @@ struct ServerConfig {
   std::string host = "0.0.0.0";
   std::uint16_t port = 27500;           // 0 picks a free port (the embedded server does)
   std::string region = "local";         // the name clients show as their region
-  int maxPeers = 4096;
+  int maxPeers = 4095;                 // the most one ENet host serves
   int maxRooms = 1000;
   int maxPlayersPerRoom = 16;
   std::size_t maxPropertyBytes = 8 * 1024;   // one property update, encoded

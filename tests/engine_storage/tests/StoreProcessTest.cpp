@@ -144,4 +144,25 @@ TEST(StoreAcrossProcesses, WriterKilledAtRandomMomentsLeavesAWholeSave) {
   }
 }
 
+TEST(StoreAcrossProcesses, ASavePastTheFileSizeLimitFailsKeepsTheValuesAndSucceedsOnceThereIsRoom) {
+  testing_support::TempDir dataDir;
+  constexpr std::size_t Limit = 64 * 1024;
+  constexpr std::size_t Big = 256 * 1024;
+  Writer writer = StartWriter(dataDir.Path(), {"past-limit", std::to_string(Limit), std::to_string(Big)});
+  int status = 0;
+  const std::string printed = Finish(writer, &status);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                 << printed;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << printed;
+  // Each failed save says so once; the one after the limit was raised adds nothing.
+  EXPECT_NE(printed.find("limited: memory ok, store errors 2\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("raised: store errors 2\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Saving failed; the changes are kept for the next save"), std::string::npos) << printed;
+
+  engine::KeyValueStore store(dataDir.Path() / "prefs.db");
+  EXPECT_TRUE(store.MovedAside().empty());
+  EXPECT_EQ(store.Get("small"), engine::StoreValue(std::string("after")));
+  EXPECT_EQ(store.Get("big"), engine::StoreValue(std::string(Big, 'x')));
+}
+
 }  // namespace
