@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SpriteSheets.h"
+#include "engine/resources/Resources.h"
 #include "meta/SpriteScriptable.h"
 
 namespace {
@@ -71,6 +73,35 @@ TEST(SpriteScriptable, RefusesATableWithAMissingPictureOrAHeroWithoutPortrait) {
   auto noSniper = Characters();
   noSniper.erase(noSniper.begin());
   EXPECT_THROW(SpriteScriptable::Parse(Table, noSniper), SpriteDataError);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped table against the art: every picture the HUD and the menus ask for is a UI picture of the
+// sprite manifest whose file is committed.
+TEST(SpriteScriptable, EveryHeroGunTokenAndRewardHasAShippedPicture) {
+  const SpriteScriptable& table = SpriteScriptable::Instance();
+  auto expectPicture = [](const std::string& name) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(name.empty());
+    const engine::SpriteSheetInfo* sheet = engine::SpriteSheets::Info(name);
+    ASSERT_NE(sheet, nullptr) << "not in the sprite manifest";
+    EXPECT_EQ(sheet->file.rfind("ui/", 0), 0u) << "a UI picture, not a world sprite: " << sheet->file;
+    EXPECT_TRUE(engine::Resources::Exists(sheet->file)) << sheet->file;
+  };
+  for (HeroType hero : bb::AllHeroTypes) {
+    SCOPED_TRACE(static_cast<int>(hero));
+    expectPicture(table.GetHeroIcon(hero));
+    expectPicture(table.GetGun(hero));
+    expectPicture(table.GetHeroToken(hero));
+  }
+  for (int reward = 0; reward <= static_cast<int>(RewardType::ShotgunnerUnlock); ++reward) {
+    SCOPED_TRACE(reward);
+    expectPicture(table.GetRewardIcon(static_cast<RewardType>(reward)));
+  }
+  EXPECT_EQ(&SpriteScriptable::Instance(), &table);
 }
 
 }  // namespace
