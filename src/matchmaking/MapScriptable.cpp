@@ -28,6 +28,12 @@ MapScriptable MapScriptable::Parse(std::string_view text, std::string_view sourc
       return std::string();
     };
     MapData map{field("name", true), field("icon", false), field("layout", true)};
+    if (entry.contains("testOnly")) {
+      if (!entry["testOnly"].is_boolean()) {
+        throw MapDataError(fmt::format("{}: map {}: \"testOnly\" must be true or false", source, i));
+      }
+      map.testOnly = entry["testOnly"].get<bool>();
+    }
     if (map.name.empty()) throw MapDataError(fmt::format("{}: map {} has an empty name", source, i));
     table.maps.push_back(std::move(map));
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The table of playable maps, from the resource "Maps" (assets/data/Maps.json):
 //   {"maps": [{"name": "Meadow", "icon": "maps/Meadow_icon.png", "layout": "maps/Meadow.tmj"}, ...]}
-// `name` is the value of the room property "map"; `layout` is the map file the match scene builds.
+// `name` is the value of the room property "map"; `layout` is the map file the match scene builds. A map
+// marked "testOnly": true (a quick map for tests and bot runs) may be named by a room, but no map pool
+// hands it to players.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct MapData {
   std::string name;
   std::string icon;    // resource name of the lobby picture
   std::string layout;  // resource name of the map file
+  bool testOnly = false;
 };
 
 class MapScriptable {

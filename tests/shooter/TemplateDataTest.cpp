@@ -17,7 +17,7 @@ namespace {
 
 // Sheet name -> frame count, from the art's manifest.
 std::map<std::string, int> SheetFrames() {
-  auto text = engine::Resources::LoadText("Sprites");
+  auto text = engine::Resources::LoadText("SpriteSheets");
   EXPECT_TRUE(text);
   std::map<std::string, int> frames;
   if (!text) return frames;

@@ -26,9 +26,9 @@ bool SpriteSheets::Load() {
   State& s = S();
   if (s.tried) return s.loaded;
   s.tried = true;
-  auto text = Resources::LoadText("Sprites");
+  auto text = Resources::LoadText("SpriteSheets");
   if (!text) {
-    Log::Warning("Sprites", "no sprite manifest (Sprites)");
+    Log::Warning("Sprites", "no sprite manifest (SpriteSheets)");
     return false;
   }
   try {

@@ -1,5 +1,5 @@
 #pragma once
-// The sprite manifest (the resource "Sprites", assets/data/Sprites.json): sheets of equal frames in a
+// The sprite manifest (the resource "SpriteSheets", assets/data/SpriteSheets.json): sheets of equal frames in a
 // strip or grid, each with a pivot (pixels from the frame's top left), pixels per unit (0 for UI pictures),
 // a frame rate and loop flag for animations, optional frame names, nine-slice borders and named points (a
 // hero's hat and gun, a gun's muzzle: pixels from the first frame's top left).

@@ -1,5 +1,5 @@
 #pragma once
-// One sprite sheet: a horizontal strip of equal frames, drawn as SVG and described in assets/data/Sprites.json.
+// One sprite sheet: a horizontal strip of equal frames, drawn as SVG and described in assets/data/SpriteSheets.json.
 #include <map>
 #include <string>
 #include <vector>

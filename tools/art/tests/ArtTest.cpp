@@ -22,7 +22,7 @@ using Json = nlohmann::ordered_json;
 const std::filesystem::path kAssets = std::filesystem::path(build::SourceDir) / "assets";
 
 Json CommittedManifest() {
-  std::ifstream in(kAssets / "data" / "Sprites.json");
+  std::ifstream in(kAssets / "data" / "SpriteSheets.json");
   return Json::parse(in);
 }
 

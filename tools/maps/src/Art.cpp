@@ -30,8 +30,8 @@ EdgeStrip Edge(const std::string& assets, const nlohmann::json& manifest, const 
 }  // namespace
 
 MapArt LoadArt(const std::string& assets) {
-  std::ifstream in(assets + "/data/Sprites.json");
-  if (!in) throw std::runtime_error("cannot read " + assets + "/data/Sprites.json");
+  std::ifstream in(assets + "/data/SpriteSheets.json");
+  if (!in) throw std::runtime_error("cannot read " + assets + "/data/SpriteSheets.json");
   const nlohmann::json manifest = nlohmann::json::parse(in);
   MapArt art;
   art.earth = Picture(assets, manifest, "EarthFill");

@@ -1,6 +1,6 @@
 #pragma once
 // The art's terrain textures and background layers, read from the committed sprite sheets (assets/sprites,
-// located and measured through assets/data/Sprites.json), as inputs for painting the maps.
+// located and measured through assets/data/SpriteSheets.json), as inputs for painting the maps.
 #include <string>
 
 #include "Canvas.h"

@@ -103,14 +103,20 @@ class Builder {
   Tmj tmj_;
 };
 
-void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps) {
+struct ZonePace {
+  int gameLength = 90;          // seconds of match clock before the zone starts closing
+  double tickRateSeconds = 1.0;
+  double damageFromMaxHealth = 0.1;
+};
+
+void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps, ZonePace pace = {}) {
   tmj.MapProperty("MapType", "BattleRoyale");
-  tmj.MapProperty("gameLength", 90);
+  tmj.MapProperty("gameLength", pace.gameLength);
   tmj.MapProperty("showTimeLeft", false);
   tmj.MapProperty("powerUpCrateSpawnAmount", crates);
   tmj.MapProperty("deadZone", true);
-  tmj.MapProperty("deadZoneTickRateSeconds", 1.0);
-  tmj.MapProperty("deadZoneDamageFromMaxHealth", 0.1);
+  tmj.MapProperty("deadZoneTickRateSeconds", pace.tickRateSeconds);
+  tmj.MapProperty("deadZoneDamageFromMaxHealth", pace.damageFromMaxHealth);
   tmj.MapProperty("deadZoneShrinkSteps", steps);
   tmj.MapProperty("deadZoneVFX", "AcidBurn");
   tmj.MapProperty("spawnableWeapons", "Shotgun,Rifle,SniperRifle");
@@ -269,6 +275,36 @@ void Tutorial(const std::string& folder, const MapArt& art) {
   b.Write(folder);
 }
 
+// A pocket arena for quick battle-royale runs (tests, bot matches): eight seats a few metres apart, a short
+// match clock and a zone that closes to nothing within seconds, so a whole match is over in well under half
+// a minute of game time. It is listed in the map table but in no player's map pool.
+void QuickRoyale(const std::string& folder, const MapArt& art) {
+  MapPlan plan{"QuickRoyale", 44, 24, 41, [](float x, float y) {
+                 if (x < 1.5f || x > 42.5f) return true;
+                 float surface = 5 + 0.012f * (x - 22) * (x - 22) + 0.5f * std::sin(x * 0.6f);
+                 if (y < surface) return !InEllipse(x, y, 22, 3.2f, 4, 1.6f);
+                 return InIsland(x, y, 22, 13.5f, 5, 1.4f);
+               }, Ground::Earth, 6};
+  Builder b(plan, art);
+  Tmj& t = b.tmj();
+  BattleRoyaleProperties(t, 2,
+                         R"([{"pauseBeforeStart":1,"deadZoneShrinkingSpeedPerSecond":12,"deadZoneRadius":18},)"
+                         R"({"pauseBeforeStart":1,"deadZoneShrinkingSpeedPerSecond":6,"deadZoneRadius":0}])",
+                         ZonePace{5, 0.5, 0.25});
+  t.ObjectLayer("Spawns");
+  b.PlayerSpawns({4, 9, 14, 18.5f, 25.5f, 30, 35, 40});
+  t.ObjectLayer("Items");
+  for (float x : {8.0f, 22.0f, 36.0f}) b.OnGround("CrateSpawn", "", x, 0.5f);
+  b.OnGround("PowerUpSpawn", "", 12, 0.6f);
+  b.OnGround("PowerUpSpawn", "", 32, 0.6f);
+  b.OnGround("WeaponSpawn", "", 6, 0.6f);
+  b.OnGround("WeaponSpawn", "", 38, 0.6f);
+  t.ObjectLayer("Zone");
+  b.Bounds();
+  t.Rect("AcidCircle", "AcidCircle", 22, 8, 48, 48);
+  b.Write(folder);
+}
+
 }  // namespace
 }  // namespace mapgen
 
@@ -284,6 +320,7 @@ int main(int argc, char** argv) {
     mapgen::Meadow(folder, art);
     mapgen::Canyon(folder, art);
     mapgen::Arena(folder, art);
+    mapgen::QuickRoyale(folder, art);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bb-mapgen: %s\n", error.what());
     return 1;

@@ -146,7 +146,7 @@ TEST(Paint, TheArtIsFoundThroughTheManifestAndAMissingSheetIsNamed) {
 
   testing_support::TempDir dir("mapgen-art");
   std::filesystem::create_directories(dir.Path() / "data");
-  std::ofstream(dir.Path() / "data" / "Sprites.json") << R"({"sheets": []})";
+  std::ofstream(dir.Path() / "data" / "SpriteSheets.json") << R"({"sheets": []})";
   try {
     mapgen::LoadArt(dir.Path().string());
     FAIL() << "an empty manifest was accepted";
