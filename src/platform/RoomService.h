@@ -3,6 +3,7 @@
 // custom properties, networked objects with remote calls and state streams, a shared clock and scene sync.
 // Every call is made on the frame thread, and every callback arrives there between frames (while the
 // client is serviced), never in the middle of the game's own code.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace net {
 // There is no name server: IsConnectedToNameServerOnly() is never true.
 enum class ClientState { Disconnected, ConnectingToMaster, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
 std::string_view ToString(ClientState state);
+
+// The longest nickname others see, in characters (Unicode code points); see SetNickname.
+inline constexpr std::size_t kMaxNicknameChars = 32;
 
 struct ConnectSettings {
   std::string host = "127.0.0.1";
@@ -148,7 +152,7 @@ struct StreamEntry {
 // its creation.
 //   Live clients: the object is built when its creation arrives (its components' Awake and OnEnable run
 //   then, with the NetworkView in place). Every message after a creation then waits for the frame's start
-//   point, so the new components' Start runs before any call, property change or stream reaches them; the
+//   point (the engine's sink, NetworkSystem, asks for that through IsWaitingForStarts), so the new components' Start runs before any call, property change or stream reaches them; the
 //   rest follows in order from the next frame's dispatch. Start therefore never undoes a call: a character
 //   that resets its health in Start and then gets the owner's health by call ends with the owner's health.
 //   Late joiners: Joined (room properties, players) and OnJoinedRoom; the room's scene, when scene sync is
@@ -231,8 +235,8 @@ class RoomService {
   virtual bool InLobby() const = 0;
   virtual const std::vector<RoomInfo>& RoomList() const = 0;
   // The name others see. It is cleaned first (broken text and control characters dropped, spaces tidied,
-  // at most 32 characters; the same rule the server applies at connection), and Nickname() returns the
-  // cleaned name. Inside a room the change reaches every player's record of this player, this client's
+  // at most kMaxNicknameChars characters; the same rule the server applies at connection), and Nickname()
+  // returns the cleaned name. Inside a room the change reaches every player's record of this player, this client's
   // own included, when the server echoes it, with OnPlayerNicknameChanged; outside a room it is used for
   // the next room.
   virtual void SetNickname(std::string_view nickname) = 0;

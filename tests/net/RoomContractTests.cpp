@@ -103,7 +103,11 @@ TEST_F(RoomContract, WhenTheMasterLeavesTheLowestActorTakesOverAndTheMatchsOwnRe
   EXPECT_FALSE(d.client.SetMasterClient(4));
   EXPECT_TRUE(WarnedSince(mark));
   EXPECT_TRUE(c.client.SetMasterClient(4));
+  EXPECT_TRUE(c.client.SetMasterClient(4)) << "asked again before the first hand-over came back";
   ASSERT_TRUE(Pump({&c, &d}, [&] { return d.client.IsMasterClient() && c.recorder.Saw("master:4"); }));
+  nettest::PumpFor({&c, &d}, 0.1);
+  EXPECT_TRUE(c.client.InRoom()) << "the late second request is not taken for a forged one";
+  EXPECT_EQ(std::count(c.recorder.events.begin(), c.recorder.events.end(), "master:4"), 1);
 }
 
 std::string Repeat(const std::string& part, std::size_t times) {

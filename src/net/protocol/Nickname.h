@@ -1,14 +1,12 @@
 #pragma once
 // Nicknames are typed by players and shown to everybody else in the room (player lists, "left the match"
 // lines, room names), so client and server bound and clean them alike, at connection and on every change.
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace net {
+#include "platform/RoomService.h"
 
-// The longest nickname kept, in characters (Unicode code points), after cleaning.
-inline constexpr std::size_t kMaxNicknameChars = 32;
+namespace net {
 
 // The nickname as others will see it: broken UTF-8 and control characters (escapes, direction overrides,
 // invisible characters) are dropped, runs of spaces, tabs and line breaks become one space, spaces at

@@ -473,8 +473,11 @@ void RoomServer::OnSetRoomFlags(PeerState& peer, const SetRoomFlagsMsg& message)
 void RoomServer::OnSetMaster(PeerState& peer, const SetMasterMsg& message) {
   if (peer.room == nullptr) return;
   Room& room = *peer.room;
+  // Asking for the master there is changes nothing, also from a client whose own hand-over to that player
+  // is still on its way back.
+  if (message.actor == room.master) return;
   if (room.master != peer.actor) return Refuse(peer, "the master client is handed over by the master only");
-  if (room.members.find(message.actor) == room.members.end() || message.actor == room.master) return;
+  if (room.members.find(message.actor) == room.members.end()) return;
   room.master = message.actor;
   Broadcast(room, MasterChangedMsg{room.master});
 }
