@@ -3,6 +3,7 @@
 // custom properties, networked objects with remote calls and state streams, a shared clock and scene sync.
 // Every call is made on the frame thread, and every callback arrives there between frames (while the
 // client is serviced), never in the middle of the game's own code.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ namespace net {
 enum class ClientState { Disconnected, ConnectingToMaster, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
 std::string_view ToString(ClientState state);
 
+// The longest nickname others see, in characters (Unicode code points); see SetNickname.
+inline constexpr std::size_t kMaxNicknameChars = 32;
+
 struct ConnectSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 27500;
@@ -45,7 +49,10 @@ struct RoomOptions {
   std::vector<std::string> lobbyProperties;  // the keys the lobby lists and random joins can filter on
 };
 
-// A room as the lobby lists it: only the lobby-listed properties are carried.
+// A room as the lobby lists it: only the lobby-listed properties are carried. The lobby lists only rooms a
+// player could join from the list: open, visible and not empty. A room that is closed or hidden (the match
+// closes its room when it starts; a solo match against bots is closed and hidden) is missing from the next
+// list the lobby sends, and random joins never pick it either.
 struct RoomInfo {
   std::string name;
   int playerCount = 0;
@@ -103,10 +110,19 @@ class RoomCallbacks {
   virtual void OnJoinRoomFailed(ErrorCode /*code*/, std::string_view /*message*/) {}
   virtual void OnJoinRandomFailed(ErrorCode /*code*/, std::string_view /*message*/) {}
   virtual void OnPlayerEntered(const Player& /*player*/) {}
+  // When the master leaves, the server makes the player with the lowest actor number master. "Player left"
+  // comes first and already sees the new master (MasterActor, IsMasterClient, the Player records), so a
+  // handler that asks for the lowest actor to become master asks for the one who already is (a quiet
+  // no-op, see SetMasterClient). OnMasterClientSwitched follows, after the leaver's objects are gone, when
+  // the room's objects have passed to the new master.
   virtual void OnPlayerLeft(const Player& /*player*/) {}
   virtual void OnRoomPropertiesChanged(const Properties& /*changed*/) {}
   virtual void OnPlayerPropertiesChanged(const Player& /*player*/, const Properties& /*changed*/) {}
   virtual void OnMasterClientSwitched(const Player& /*newMaster*/) {}
+  // A player of the room took another nickname (SetNickname); the Player record holds the new one already.
+  // Told on every client of the room, the changer's included. Not a property change: records matched by
+  // nickname must be renamed here.
+  virtual void OnPlayerNicknameChanged(const Player& /*player*/, std::string_view /*previousNickname*/) {}
 };
 
 // A networked object as the room knows it.
@@ -128,6 +144,24 @@ struct StreamEntry {
 
 // The engine side of networked objects: builds and removes the objects, runs remote calls, writes the local
 // objects' streams and reads the others'. One sink per client.
+//
+// What reaches a client, in which order. Creations, destructions, remote calls and property changes travel
+// on one reliable, ordered channel, so each client sees them in the order the server handled them: a call
+// never overtakes the creation of its object. State streams travel apart and unreliably; an entry for an
+// object the client does not know (yet) is dropped, so the first stream data an object reads comes after
+// its creation.
+//   Live clients: the object is built when its creation arrives (its components' Awake and OnEnable run
+//   then, with the NetworkView in place). Every message after a creation then waits for the frame's start
+//   point (the engine's sink, NetworkSystem, asks for that through IsWaitingForStarts), so the new components' Start runs before any call, property change or stream reaches them; the
+//   rest follows in order from the next frame's dispatch. Start therefore never undoes a call: a character
+//   that resets its health in Start and then gets the owner's health by call ends with the owner's health.
+//   Late joiners: Joined (room properties, players) and OnJoinedRoom; the room's scene, when scene sync is
+//   on (everything waits while it loads); then every live object, in the order they were created, all built
+//   in one go; then, after their Start, every buffered call in the order the server first received it,
+//   whatever object it targets; then the room's live traffic. A buffered call made after another buffered
+//   call therefore lands after it on a late joiner too.
+//   On the creator, CreateObject builds the object at once; its Start comes at the next start point, and a
+//   call it sends to itself ("All") runs at once, before that Start.
 class ObjectSink {
  public:
   virtual ~ObjectSink() = default;
@@ -142,15 +176,25 @@ class ObjectSink {
   virtual void OnLoadScene(std::string_view /*scene*/) {}
   // While true the client holds every incoming message back, in order (a scene is loading).
   virtual bool IsDispatchPaused() const { return false; }
+  // While true the client lets further creations through but holds every other message back, in order:
+  // objects built in this dispatch have not had their Start yet.
+  virtual bool IsWaitingForStarts() const { return false; }
 };
 
-// View ids below this are scene views, fixed by the scene builder and identical on every client; ids from
-// it up are allocated by their creator in a block of its own (actor number times this value).
+// View ids from 1 up to below this are scene views, fixed by the scene builder and identical on every
+// client; ids from it up are allocated by their creator in a block of its own (actor number times this
+// value, up to the next block). 0 and below name no view.
 inline constexpr int kViewIdsPerActor = 1000;
 
 // The fixed ids of scene views, computed alike on every client from what the scene builder knows: the map
-// and its order of objects. Each kind has a block of its own below kViewIdsPerActor.
+// and its order of objects. Each kind has a block of its own below kViewIdsPerActor. Two clients that build
+// the same scene give the same objects the same ids, so a call on "portal 2" reaches every client's portal
+// 2. Scene views are driven by the master client. The server relays calls and streams for any id in
+// [First, End) without an object record, and disconnects a client that sends one for an id below First;
+// NetworkSystem::AddSceneView refuses an id outside that range. A scene load by the master drops the
+// buffered calls of the old scene's views.
 namespace SceneViewIds {
+inline constexpr int First = 1;
 inline constexpr int MatchController = 1;
 inline constexpr int FirstPortal = 100;          // portal i of the map, in the map's object order
 inline constexpr int MaxPortals = 100;
@@ -161,7 +205,12 @@ inline constexpr int MaxMapObjects = 700;
 constexpr int Portal(int index) { return FirstPortal + index; }
 constexpr int TutorialDummy(int index) { return FirstTutorialDummy + index; }
 constexpr int MapObject(int index) { return FirstMapObject + index; }
-static_assert(FirstMapObject + MaxMapObjects <= kViewIdsPerActor, "scene view blocks overlap the actors' ids");
+inline constexpr int End = FirstMapObject + MaxMapObjects;
+static_assert(End <= kViewIdsPerActor, "scene view blocks overlap the actors' ids");
+static_assert(MatchController < FirstPortal && FirstPortal + MaxPortals <= FirstTutorialDummy &&
+                  FirstTutorialDummy + MaxTutorialDummies <= FirstMapObject,
+              "scene view blocks overlap each other");
+constexpr bool IsSceneView(int viewId) { return viewId >= First && viewId < End; }
 }  // namespace SceneViewIds
 
 class RoomService {
@@ -185,6 +234,11 @@ class RoomService {
   virtual bool JoinLobby() = 0;            // room lists start arriving (OnRoomListUpdate)
   virtual bool InLobby() const = 0;
   virtual const std::vector<RoomInfo>& RoomList() const = 0;
+  // The name others see. It is cleaned first (broken text and control characters dropped, spaces tidied,
+  // at most kMaxNicknameChars characters; the same rule the server applies at connection), and Nickname()
+  // returns the cleaned name. Inside a room the change reaches every player's record of this player, this client's
+  // own included, when the server echoes it, with OnPlayerNicknameChanged; outside a room it is used for
+  // the next room.
   virtual void SetNickname(std::string_view nickname) = 0;
   virtual const std::string& Nickname() const = 0;
 
@@ -208,17 +262,25 @@ class RoomService {
   virtual bool SetVisible(bool visible) = 0;            // master only
   virtual bool IsMasterClient() const = 0;
   virtual int MasterActor() const = 0;
-  virtual bool SetMasterClient(int actorNumber) = 0;    // master only
+  // Hands the master role to another player of the room. Asking for the player who already is master is a
+  // quiet no-op that returns true and sends nothing, on any client (the match asks on every client when a
+  // player leaves). Otherwise only the master may ask: false with a warning elsewhere, or for an actor not
+  // in the room.
+  virtual bool SetMasterClient(int actorNumber) = 0;
 
   // Properties: only the given keys change (null removes a key); the change is echoed to every client of
   // the room, the writer included, through the properties-changed callbacks.
   virtual const Properties& RoomProperties() const = 0;
-  virtual bool SetRoomProperties(const Properties& changes) = 0;  // after creation: master only
+  // After creation: master only. On another client the write is refused before sending (false, with a
+  // quiet info line, not a warning: game code writes on every client and lets the master's write count).
+  virtual bool SetRoomProperties(const Properties& changes) = 0;
   virtual bool SetPlayerProperties(int actorNumber, const Properties& changes) = 0;  // own, or master: any
   virtual bool SetScore(int actorNumber, int score) = 0;
 
-  // Networked objects. CreateObject returns the new view id, or 0 when refused (a room object asked for by
-  // a client that is not the master). The object is built locally at once through the sink.
+  // Networked objects. CreateObject returns the new view id, or 0 when refused. A room object asked for by
+  // a client that is not the master is the expected refusal (every client asks when a grenade is thrown
+  // and the master's request makes the one grenade): nothing is sent and only a quiet info line is logged.
+  // The object is built locally at once through the sink (see ObjectSink for the order on other clients).
   virtual int CreateObject(std::string_view prefab, Vec3f position, float rotation,
                            std::vector<Value> spawnValues, bool roomOwned) = 0;
   virtual bool DestroyObject(int viewId) = 0;           // owner, or master for room objects

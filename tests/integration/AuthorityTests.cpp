@@ -15,13 +15,6 @@ using nettest::Pump;
 using nettest::RawPeer;
 using nettest::TestClient;
 
-bool LoggedWarning(std::string_view part) {
-  const auto log = engine::Log::Snapshot();
-  return std::any_of(log.begin(), log.end(), [&](const engine::LogEntry& e) {
-    return e.level == engine::LogLevel::Warning && e.text.find(part) != std::string::npos;
-  });
-}
-
 class Authority : public ::testing::Test {
  protected:
   static net::ServerConfig Config() {
@@ -58,9 +51,17 @@ class Authority : public ::testing::Test {
 };
 
 TEST_F(Authority, ANonMasterClientRefusesRoomObjectsAndRoomPropertiesWithoutSending) {
+  // Game code asks on every client (a thrown grenade, the match's room keys): expected, so no warning.
+  const auto logStart = engine::Log::Snapshot().empty() ? 0 : engine::Log::Snapshot().back().sequence;
   EXPECT_EQ(other.client.CreateObject("Grenade", {}, 0, {}, true), 0);
-  EXPECT_TRUE(LoggedWarning("not the master"));
   EXPECT_FALSE(other.client.SetRoomProperties({{"started", true}}));
+  const auto logged = engine::Log::Since(logStart);
+  EXPECT_TRUE(std::none_of(logged.begin(), logged.end(), [](const engine::LogEntry& e) {
+    return e.level != engine::LogLevel::Info;
+  })) << "the expected refusals are quiet";
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const engine::LogEntry& e) {
+    return e.text.find("not the master") != std::string::npos;
+  })) << "but still leave a line";
   EXPECT_FALSE(other.client.SetPlayerProperties(master.client.LocalActor(), {{"kills", std::int32_t{9}}}));
   EXPECT_FALSE(other.client.SetOpen(false));
   const int grenade = master.client.CreateObject("Grenade", {}, 0, {net::Vec2f{3, 4}}, true);
@@ -81,6 +82,8 @@ TEST_F(Authority, TheServerDisconnectsForgersWithAReasonAndTheRoomGoesOn) {
   std::string values;
   net::AppendStreamValues(values, {std::int32_t{1}});
   net::AppendStreamEntry(foreignStream, ownedByMaster, values);
+  std::string noViewStream;
+  net::AppendStreamEntry(noViewStream, 0, values);
 
   struct Forgery {
     const char* what;
@@ -102,6 +105,8 @@ TEST_F(Authority, TheServerDisconnectsForgersWithAReasonAndTheRoomGoesOn) {
        [&](RawPeer& p, int) { p.Send(net::DestroyMsg{ownedByMaster}); }, "does not own"},
       {"an oversized call",
        [](RawPeer& p, int) { p.Send(net::CallMsg{1, "Hurt", 0, {std::string(2000, 'x')}}); }, "too large"},
+      {"a call for view id 0", [](RawPeer& p, int) { p.Send(net::CallMsg{0, "Hurt", 0, {}}); }, "no view has"},
+      {"a stream for view id 0", [&](RawPeer& p, int) { p.Send(net::StreamMsg{noViewStream}); }, "no view has"},
       {"a scene load from a non-master", [](RawPeer& p, int) { p.Send(net::LoadSceneMsg{"Match"}); }, "master client only"},
       {"a flood",
        [](RawPeer& p, int) {
@@ -126,6 +131,26 @@ TEST_F(Authority, TheServerDisconnectsForgersWithAReasonAndTheRoomGoesOn) {
   EXPECT_EQ(other.client.PlayerByActor(1)->customProperties.count("kills"), 0u);
   EXPECT_NE(other.client.FindObject(ownedByMaster), nullptr);
   ExpectRoomWorks();
+}
+
+// The server does not rely on the client's own cleaning: at the handshake and on a change, the room sees
+// the cleaned, bounded name.
+TEST_F(Authority, TheServerCleansNicknamesWhateverThePeerSends) {
+  RawPeer peer(server.Port());
+  ASSERT_TRUE(peer.WaitConnected());
+  const int actor = peer.Enter("arena", false, "\x1b\x1bWacky\r\nMole" + std::string(500, '!'));
+  ASSERT_GT(actor, 0);
+  const std::string bounded = "Wacky Mole" + std::string(22, '!');
+  ASSERT_TRUE(Pump({&master}, [&] { return master.client.PlayerByActor(actor) != nullptr; }));
+  EXPECT_EQ(master.client.PlayerByActor(actor)->nickname, bounded);
+  peer.Send(net::SetNicknameMsg{"\u202Egoofy\tciVet\x07"});
+  auto echoed = peer.WaitFor<net::PlayerNicknameMsg>();
+  ASSERT_TRUE(echoed.has_value());
+  EXPECT_EQ(echoed->nickname, "goofy ciVet");
+  ASSERT_TRUE(Pump({&master, &other}, [&] {
+    return other.recorder.Saw("nickname:" + std::to_string(actor) + ":" + bounded + "->goofy ciVet");
+  }));
+  EXPECT_EQ(master.client.PlayerByActor(actor)->nickname, "goofy ciVet");
 }
 
 TEST_F(Authority, RandomAndTruncatedPacketsNeverHurtTheServer) {

@@ -59,8 +59,8 @@ class RawPeer {
     return disconnected_;
   }
   // Handshake and join (or create) a room by name.
-  int Enter(const std::string& room, bool create) {
-    Send(net::HelloMsg{"0.1", "forger"});
+  int Enter(const std::string& room, bool create, const std::string& nickname = "forger") {
+    Send(net::HelloMsg{"0.1", nickname});
     if (!WaitFor<net::WelcomeMsg>()) return 0;
     if (create)
       Send(net::CreateRoomMsg{room, 8, true, true, 0, true, {}, {}});

@@ -93,6 +93,9 @@ class Recorder : public net::RoomCallbacks, public net::ObjectSink {
     playerChanges.emplace_back(p.actorNumber, changed);
   }
   void OnMasterClientSwitched(const net::Player& p) override { events.push_back("master:" + std::to_string(p.actorNumber)); }
+  void OnPlayerNicknameChanged(const net::Player& p, std::string_view previous) override {
+    events.push_back("nickname:" + std::to_string(p.actorNumber) + ":" + std::string(previous) + "->" + p.nickname);
+  }
 
   void OnObjectCreated(const net::ObjectInfo& object) override {
     created.push_back(object);

@@ -152,6 +152,7 @@ TEST(NetworkEngine, ATestSceneWithTwoNetworkedObjectsWorksEndToEnd) {
 
   // A non-master asking for a room object gets none; a local preview has no view at all.
   EXPECT_EQ(b.system->InstantiateRoomObject("TestBall", {}), nullptr);
+  EXPECT_FALSE(LoggedWarning("not the master")) << "an expected refusal, asked for on every client";
   engine::GameObject* preview = engine::Prefabs::Instantiate("TestBall");
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(net::NetworkView::IsPreview(*preview));

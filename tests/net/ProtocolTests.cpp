@@ -89,6 +89,33 @@ TEST(Protocol, DecoderRefusesWhatDoesNotFit) {
   EXPECT_THROW(net::DecodeClientMessage(good, net::DecodeLimits{.maxPacketBytes = 4}), net::DecodeError);
 }
 
+TEST(Protocol, PlayerLeftCarriesTheNewMasterAndNicknameChangesTravelToo) {
+  const auto left = net::DecodeServerMessage(net::Encode(net::ServerMessage{net::PlayerLeftMsg{1, true, 3}}, 4.0));
+  const auto& leftBack = std::get<net::PlayerLeftMsg>(left.message);
+  EXPECT_EQ(leftBack.actor, 1);
+  EXPECT_TRUE(leftBack.inactive);
+  EXPECT_EQ(leftBack.master, 3);
+  const auto renamed =
+      net::DecodeServerMessage(net::Encode(net::ServerMessage{net::PlayerNicknameMsg{2, "Über Otter"}}, 4.0));
+  EXPECT_EQ(std::get<net::PlayerNicknameMsg>(renamed.message).actor, 2);
+  EXPECT_EQ(std::get<net::PlayerNicknameMsg>(renamed.message).nickname, "Über Otter");
+
+  // The "player left" of the first version has no master; a client would guess it, so it is refused.
+  msgpack::sbuffer old;
+  net::Packer packer(old);
+  packer.pack_array(5);
+  packer.pack(static_cast<int>(net::MessageType::PlayerLeft));
+  packer.pack(1);
+  packer.pack(0.0);
+  packer.pack(1);
+  packer.pack(false);
+  EXPECT_THROW(net::DecodeServerMessage(std::string_view(old.data(), old.size())), net::DecodeError);
+  // A nickname past the decoder's string bound is refused before anyone cleans it.
+  const std::string huge = net::Encode(net::ServerMessage{net::PlayerNicknameMsg{2, std::string(5000, 'x')}}, 0);
+  EXPECT_THROW(net::DecodeServerMessage(huge), net::DecodeError);
+  EXPECT_EQ(net::ToString(net::MessageType::PlayerNickname), "PlayerNickname");
+}
+
 TEST(Protocol, ArraysMustHoldOneKind) {
   msgpack::sbuffer buffer;
   net::Packer packer(buffer);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <enet/enet.h>
 
 #include "engine/log/Log.h"
+#include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
 
 namespace net {
@@ -72,6 +74,7 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, settings.peerTimeoutSeconds * 1000.0));
   enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
   settings_ = settings;
+  settings_.nickname = CleanNickname(settings.nickname);
   hasSettings_ = true;
   state_ = ClientState::ConnectingToMaster;
   disconnectReason_.clear();
@@ -80,7 +83,7 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   bestRoundTrip_ = 1e9;
   offset_ = 0;
   lastServerTime_ = 0;  // another server has another clock
-  engine::Log::Info(kLog, "connecting to {}:{} as \"{}\"", settings.host, settings.port, settings.nickname);
+  engine::Log::Info(kLog, "connecting to {}:{} as \"{}\"", settings.host, settings.port, settings_.nickname);
   return true;
 }
 
@@ -203,6 +206,12 @@ void RoomClient::Dispatch() {
       });
       return;
     }
+    // Objects built in this dispatch get their Start before anything else reaches them; further creations
+    // go on (a late joiner builds the whole room in one frame).
+    if (sink_ != nullptr && sink_->IsWaitingForStarts()) {
+      const Inbound& next = inbound_.front();
+      if (next.kind != Inbound::Kind::Message || !std::holds_alternative<InstantiatedMsg>(next.message)) return;
+    }
     Inbound in = std::move(inbound_.front());
     inbound_.pop_front();
     switch (in.kind) {
@@ -316,6 +325,9 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
             if (found == players_.end()) return;
             const Player player = found->second;
             players_.erase(found);
+            // The new master is known before "player left" is told; "master switched" follows.
+            master_ = m.master;
+            for (auto& [actor, other] : players_) other.isMaster = actor == master_;
             Notify([&](RoomCallbacks& c) { c.OnPlayerLeft(player); });
           } else if constexpr (std::is_same_v<M, RoomPropsMsg>) {
             ApplyChanges(roomProperties_, m.changes);
@@ -346,6 +358,12 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
             if (sink_ != nullptr) sink_->OnCall(CallInfo{m.sender, m.viewId, m.sentTime}, m.method, m.args);
           } else if constexpr (std::is_same_v<M, SceneLoadMsg>) {
             if (syncScene_ && sink_ != nullptr) sink_->OnLoadScene(m.scene);
+          } else if constexpr (std::is_same_v<M, PlayerNicknameMsg>) {
+            auto found = players_.find(m.actor);
+            if (found == players_.end() || found->second.nickname == m.nickname) return;
+            const std::string previous = std::exchange(found->second.nickname, m.nickname);
+            const Player& player = found->second;
+            Notify([&](RoomCallbacks& c) { c.OnPlayerNicknameChanged(player, previous); });
           }
         }
       },
@@ -357,7 +375,7 @@ void RoomClient::HandleStreams(const std::string& batch, double time) {
   try {
     for (const auto& raw : SplitStreamBatch(batch)) {
       auto found = objects_.find(raw.viewId);
-      if (found == objects_.end() && raw.viewId >= kViewIdsPerActor) continue;  // not (yet) known here
+      if (found == objects_.end() && !SceneViewIds::IsSceneView(raw.viewId)) continue;  // not (yet) known here
       StreamEntry entry{raw.viewId, {}};
       try {
         entry.values = ReadStreamValues(raw.values);
@@ -384,6 +402,13 @@ bool RoomClient::Refuse(std::string_view what) const {
   return false;
 }
 
+// The refusals game code runs into on purpose (it asks on every client and lets the master's request
+// count): an info line, so that warnings keep meaning something is wrong.
+bool RoomClient::RefuseQuietly(std::string_view what) const {
+  engine::Log::Info(kLog, "{}", what);
+  return false;
+}
+
 bool RoomClient::JoinLobby() {
   if (!Ready("joining the lobby")) return false;
   inLobby_ = true;
@@ -392,10 +417,13 @@ bool RoomClient::JoinLobby() {
 }
 
 void RoomClient::SetNickname(std::string_view nickname) {
-  settings_.nickname = std::string(nickname);
+  std::string cleaned = CleanNickname(nickname);
+  if (cleaned == settings_.nickname) return;
+  settings_.nickname = std::move(cleaned);
+  // Before the handshake the name goes with the Hello; in a room the local record changes with the
+  // server's echo, as every other player's record does.
   if (state_ != ClientState::Disconnected && state_ != ClientState::ConnectingToMaster)
     Send(SetNicknameMsg{settings_.nickname});
-  if (auto found = players_.find(localActor_); found != players_.end()) found->second.nickname = settings_.nickname;
 }
 
 bool RoomClient::JoinRandomRoom(const Properties& expected, int maxPlayers) {
@@ -454,6 +482,7 @@ bool RoomClient::SetVisible(bool visible) {
 }
 
 bool RoomClient::SetMasterClient(int actorNumber) {
+  if (InRoom() && actorNumber == master_) return true;  // already master: nothing to hand over
   if (!IsMasterClient()) return Refuse("only the master client hands the role over");
   if (players_.count(actorNumber) == 0) return Refuse("no such player to make master");
   Send(SetMasterMsg{actorNumber});
@@ -462,7 +491,7 @@ bool RoomClient::SetMasterClient(int actorNumber) {
 
 bool RoomClient::SetRoomProperties(const Properties& changes) {
   if (!InRoom()) return Refuse("room properties need a room");
-  if (!IsMasterClient()) return Refuse("room properties are written by the master client only; not sent");
+  if (!IsMasterClient()) return RefuseQuietly("room properties are written by the master client only; not sent");
   Send(SetRoomPropsMsg{changes});
   return true;
 }
@@ -483,7 +512,8 @@ int RoomClient::CreateObject(std::string_view prefab, Vec3f position, float rota
                              bool roomOwned) {
   if (!InRoom()) return Refuse("networked objects need a room"), 0;
   if (roomOwned && !IsMasterClient()) {
-    engine::Log::Warning(kLog, "room object \"{}\" asked for on a client that is not the master; not created", prefab);
+    engine::Log::Info(kLog, "room object \"{}\" asked for on a client that is not the master; the master makes it",
+                      prefab);
     return 0;
   }
   const int first = localActor_ * kViewIdsPerActor;
@@ -520,12 +550,13 @@ const ObjectInfo* RoomClient::FindObject(int viewId) const {
 bool RoomClient::IsMine(int viewId) const {
   if (!InRoom()) return false;
   auto found = objects_.find(viewId);
-  if (found == objects_.end()) return viewId < kViewIdsPerActor && IsMasterClient();
+  if (found == objects_.end()) return SceneViewIds::IsSceneView(viewId) && IsMasterClient();
   return found->second.owner == localActor_ || (found->second.owner == 0 && IsMasterClient());
 }
 
 bool RoomClient::SendCall(int viewId, std::string_view method, CallTarget target, std::vector<Value> args) {
   if (!InRoom()) return Refuse("remote calls need a room");
+  if (viewId < SceneViewIds::First) return Refuse("a remote call for a view id that no view has; not sent");
   Send(CallMsg{viewId, std::string(method), static_cast<std::int32_t>(target), args});
   if ((target == CallTarget::All || target == CallTarget::AllBuffered) && sink_ != nullptr)
     sink_->OnCall(CallInfo{localActor_, viewId, ServerTime()}, method, args);

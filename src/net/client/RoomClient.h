@@ -114,6 +114,7 @@ class RoomClient final : public RoomService {
   void Closed(std::string reason);
   bool Ready(std::string_view what) const;
   bool Refuse(std::string_view what) const;
+  bool RefuseQuietly(std::string_view what) const;
   template <typename F>
   void Notify(F&& call);
 

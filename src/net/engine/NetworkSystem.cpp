@@ -34,7 +34,11 @@ NetworkSystem::~NetworkSystem() {
 
 NetworkSystem* NetworkSystem::Main() { return Systems().empty() ? nullptr : Systems().front(); }
 
-void NetworkSystem::OnDispatch() { client_.Service(); }
+void NetworkSystem::OnDispatch() {
+  // The frame's start point has passed since the last dispatch: whatever was built then has started.
+  builtSinceStart_ = false;
+  client_.Service();
+}
 
 engine::GameObject* NetworkSystem::Instantiate(const std::string& prefab, engine::Vec3 position, float rotation,
                                                std::vector<Value> spawnData) {
@@ -70,10 +74,14 @@ bool NetworkSystem::Destroy(engine::GameObject& object) {
 
 NetworkView& NetworkSystem::AddSceneView(engine::GameObject& object, int viewId) {
   auto& view = object.AddComponent<NetworkView>();
-  view.system_ = this;
   view.viewId_ = viewId;
-  if (viewId <= 0 || viewId >= kViewIdsPerActor)
-    engine::Log::Error(kLog, "scene view id {} of \"{}\" is outside 1..{}", viewId, object.name, kViewIdsPerActor - 1);
+  if (!SceneViewIds::IsSceneView(viewId)) {
+    // Such an id could be an actor's object; the view stays off the network (calls on it return false).
+    engine::Log::Error(kLog, "scene view id {} of \"{}\" is outside {}..{}; the object is not networked", viewId,
+                       object.name, SceneViewIds::First, SceneViewIds::End - 1);
+    return view;
+  }
+  view.system_ = this;
   views_[viewId] = engine::Ref<NetworkView>(view);
   return view;
 }
@@ -109,7 +117,9 @@ void NetworkSystem::OnObjectCreated(const ObjectInfo& object) {
       object.prefab, {object.position.x, object.position.y, object.position.z}, object.rotation, attachView);
   if (built == nullptr) {
     engine::Log::Error(kLog, "cannot build networked object {} from prefab \"{}\"", object.viewId, object.prefab);
+    return;
   }
+  builtSinceStart_ = true;
 }
 
 void NetworkSystem::OnObjectDestroyed(int viewId) {
@@ -166,5 +176,7 @@ void NetworkSystem::OnLoadScene(std::string_view scene) {
 }
 
 bool NetworkSystem::IsDispatchPaused() const { return engine::SceneManager::IsLoading(); }
+
+bool NetworkSystem::IsWaitingForStarts() const { return builtSinceStart_; }
 
 }  // namespace net

@@ -30,13 +30,15 @@ class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
   // A networked object owned by this client, built from the prefab of that resource name on every client.
   engine::GameObject* Instantiate(const std::string& prefab, engine::Vec3 position, float rotation = 0,
                                   std::vector<Value> spawnData = {});
-  // A room object (driven by the master client); nullptr with a warning on a client that is not the master.
+  // A room object (driven by the master client). On a client that is not the master: nullptr, nothing
+  // sent, and only a quiet info line, since game code asks on every client and the master's request counts.
   engine::GameObject* InstantiateRoomObject(const std::string& prefab, engine::Vec3 position, float rotation = 0,
                                             std::vector<Value> spawnData = {});
   // Destroys a networked object on every client (owner, or master); false when refused or not networked.
   bool Destroy(engine::GameObject& object);
-  // Scene builders give the scene's networked objects their fixed ids (below kViewIdsPerActor), the same
-  // on every client, so that their calls meet.
+  // Scene builders give the scene's networked objects their fixed ids (SceneViewIds), the same on every
+  // client, so that their calls meet. An id outside SceneViewIds::First..End-1 is an error: logged, and the
+  // view is left off the network.
   NetworkView& AddSceneView(engine::GameObject& object, int viewId);
   NetworkView* FindView(int viewId);
   // The master loads a scene for the whole room (with scene sync on, every client follows).
@@ -53,6 +55,9 @@ class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
   void ReadStream(const StreamEntry& entry, int sender, double serverTime) override;
   void OnLoadScene(std::string_view scene) override;
   bool IsDispatchPaused() const override;
+  // True once an object was built since the frame's last start point, so that its Start comes before
+  // the calls and streams that follow its creation.
+  bool IsWaitingForStarts() const override;
 
  private:
   friend class NetworkView;
@@ -62,6 +67,7 @@ class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
 
   RoomClient& client_;
   std::map<int, engine::Ref<NetworkView>> views_;
+  bool builtSinceStart_ = false;
 };
 
 }  // namespace net

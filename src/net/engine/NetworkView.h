@@ -21,7 +21,7 @@ class NetworkView : public engine::Component {
   // Actor number of the owner; 0 for room objects and scene views, which the master client drives.
   int ownerActor() const { return owner_; }
   bool isRoomObject() const { return owner_ == 0; }
-  bool isSceneView() const { return viewId_ < kViewIdsPerActor; }
+  bool isSceneView() const { return SceneViewIds::IsSceneView(viewId_); }
   const std::string& prefab() const { return prefab_; }
   const std::vector<Value>& spawnData() const { return spawnData_; }
   // Whether this client drives the object: it owns it, or it is the master and the object is the room's.

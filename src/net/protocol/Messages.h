@@ -21,6 +21,7 @@ enum class MessageType : std::uint8_t {
   // server to client
   Welcome = 64, Refused, Pong, RoomList, OpFailed, Joined, Left, PlayerEntered, PlayerLeft, RoomProps,
   PlayerProps, RoomFlags, MasterChanged, Instantiated, Destroyed, CallRelay, StreamRelay, SceneLoad,
+  PlayerNickname,
 };
 
 // ENet channels: everything whose order matters goes reliable and ordered on channel 0; the state streams
@@ -125,8 +126,10 @@ struct LeftMsg { static constexpr auto kType = MessageType::Left; static constex
   bool ok = true; BB_FIELDS(ok) };
 struct PlayerEnteredMsg { static constexpr auto kType = MessageType::PlayerEntered; static constexpr int kVersion = 1;
   PlayerRecord player; BB_FIELDS(player) };
-struct PlayerLeftMsg { static constexpr auto kType = MessageType::PlayerLeft; static constexpr int kVersion = 1;
-  std::int32_t actor = 0; bool inactive = false; BB_FIELDS(actor, inactive) };
+// `master` is the room's master once the player is gone: when the leaver was the master, the one promoted
+// (a MasterChanged follows), so that "player left" already sees the new master.
+struct PlayerLeftMsg { static constexpr auto kType = MessageType::PlayerLeft; static constexpr int kVersion = 2;
+  std::int32_t actor = 0; bool inactive = false; std::int32_t master = 0; BB_FIELDS(actor, inactive, master) };
 struct RoomPropsMsg { static constexpr auto kType = MessageType::RoomProps; static constexpr int kVersion = 1;
   std::int32_t sender = 0; Properties changes; BB_FIELDS(sender, changes) };
 struct PlayerPropsMsg { static constexpr auto kType = MessageType::PlayerProps; static constexpr int kVersion = 1;
@@ -147,6 +150,9 @@ struct StreamRelayMsg { static constexpr auto kType = MessageType::StreamRelay; 
   std::string entries; BB_FIELDS(entries) };
 struct SceneLoadMsg { static constexpr auto kType = MessageType::SceneLoad; static constexpr int kVersion = 1;
   std::string scene; BB_FIELDS(scene) };
+// A player of the room changed nickname (already cleaned by the server); sent to everybody, the changer too.
+struct PlayerNicknameMsg { static constexpr auto kType = MessageType::PlayerNickname; static constexpr int kVersion = 1;
+  std::int32_t actor = 0; std::string nickname; BB_FIELDS(actor, nickname) };
 
 #undef BB_FIELDS
 
@@ -157,7 +163,7 @@ using ClientMessage =
 using ServerMessage =
     std::variant<WelcomeMsg, RefusedMsg, PongMsg, RoomListMsg, OpFailedMsg, JoinedMsg, LeftMsg, PlayerEnteredMsg,
                  PlayerLeftMsg, RoomPropsMsg, PlayerPropsMsg, RoomFlagsMsg, MasterChangedMsg, InstantiatedMsg,
-                 DestroyedMsg, CallRelayMsg, StreamRelayMsg, SceneLoadMsg>;
+                 DestroyedMsg, CallRelayMsg, StreamRelayMsg, SceneLoadMsg, PlayerNicknameMsg>;
 
 struct DecodedClient {
   ClientMessage message;

@@ -9,6 +9,7 @@
 #include <enet/enet.h>
 
 #include "engine/log/Log.h"
+#include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
 
 namespace net {
@@ -227,8 +228,7 @@ void RoomServer::Handle(PeerState& peer, std::string_view bytes, std::uint8_t ch
         } else if constexpr (std::is_same_v<M, SetPlayerPropsMsg>) {
           OnSetPlayerProps(peer, m, bytes.size());
         } else if constexpr (std::is_same_v<M, SetNicknameMsg>) {
-          peer.nickname = m.nickname;
-          if (peer.room != nullptr) peer.room->members[peer.actor].nickname = m.nickname;
+          OnSetNickname(peer, m);
         } else if constexpr (std::is_same_v<M, SetRoomFlagsMsg>) {
           OnSetRoomFlags(peer, m);
         } else if constexpr (std::is_same_v<M, SetMasterMsg>) {
@@ -296,7 +296,7 @@ void RoomServer::OnHello(PeerState& peer, const HelloMsg& message) {
   }
   peer.welcomed = true;
   peer.gameVersion = message.gameVersion;
-  peer.nickname = message.nickname;
+  peer.nickname = CleanNickname(message.nickname);
   engine::Log::Info(kLog, "peer {} ({}) connected with game version \"{}\"", peer.id, peer.nickname,
                     peer.gameVersion);
   Send(peer, WelcomeMsg{config_.region});
@@ -395,7 +395,12 @@ void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
   peer.room = nullptr;
   peer.actor = 0;
   engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname, room.name, actor);
-  Broadcast(room, PlayerLeftMsg{actor, inactive});
+  // The lowest actor number takes over from a leaving master. "Player left" carries the new master and goes
+  // first, so the game's handler already finds one; "master switched" follows once the leaver's objects
+  // are gone and its room objects are the new master's.
+  const bool masterLeft = room.master == actor;
+  if (masterLeft) room.master = room.members.empty() ? 0 : room.members.begin()->first;
+  Broadcast(room, PlayerLeftMsg{actor, inactive, room.master});
   std::erase_if(room.pendingStreams, [actor](const PendingStream& s) { return s.sender == actor; });
   if (room.cleanupCacheOnLeave) {
     std::vector<std::int32_t> owned;
@@ -405,10 +410,7 @@ void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
     std::erase_if(room.bufferedCalls, [actor](const CallRelayMsg& call) { return call.sender == actor; });
     RecountBuffered(room);
   }
-  if (room.master == actor) {
-    room.master = room.members.empty() ? 0 : room.members.begin()->first;
-    if (room.master != 0) Broadcast(room, MasterChangedMsg{room.master});
-  }
+  if (masterLeft && room.master != 0) Broadcast(room, MasterChangedMsg{room.master});
   if (room.members.empty()) room.emptySince = Now();
   MarkLobbyDirty(room.gameVersion);
   ExpireEmptyRooms();
@@ -422,6 +424,17 @@ void RoomServer::ExpireEmptyRooms() {
     MarkLobbyDirty(room->gameVersion);
     return true;
   });
+}
+
+// Cleaned as at the handshake, so what the room shows is bounded whichever way the name came in.
+void RoomServer::OnSetNickname(PeerState& peer, const SetNicknameMsg& message) {
+  std::string nickname = CleanNickname(message.nickname);
+  if (nickname == peer.nickname) return;
+  peer.nickname = std::move(nickname);
+  if (peer.room == nullptr) return;
+  Room& room = *peer.room;
+  room.members[peer.actor].nickname = peer.nickname;
+  Broadcast(room, PlayerNicknameMsg{peer.actor, peer.nickname});
 }
 
 void RoomServer::OnSetRoomProps(PeerState& peer, const SetRoomPropsMsg& message, std::size_t size) {
@@ -460,15 +473,18 @@ void RoomServer::OnSetRoomFlags(PeerState& peer, const SetRoomFlagsMsg& message)
 void RoomServer::OnSetMaster(PeerState& peer, const SetMasterMsg& message) {
   if (peer.room == nullptr) return;
   Room& room = *peer.room;
+  // Asking for the master there is changes nothing, also from a client whose own hand-over to that player
+  // is still on its way back.
+  if (message.actor == room.master) return;
   if (room.master != peer.actor) return Refuse(peer, "the master client is handed over by the master only");
-  if (room.members.find(message.actor) == room.members.end() || message.actor == room.master) return;
+  if (room.members.find(message.actor) == room.members.end()) return;
   room.master = message.actor;
   Broadcast(room, MasterChangedMsg{room.master});
 }
 
 bool RoomServer::ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const {
   auto found = room.objects.find(viewId);
-  if (found == room.objects.end()) return viewId < kViewIdsPerActor && room.master == actor;
+  if (found == room.objects.end()) return SceneViewIds::IsSceneView(viewId) && room.master == actor;
   const std::int32_t owner = found->second.record.owner;
   return owner == actor || (owner == 0 && room.master == actor);
 }
@@ -515,7 +531,8 @@ void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t siz
   if (size > config_.maxCallBytes) return Refuse(peer, "remote call too large");
   if (message.target < 0 || message.target > static_cast<int>(CallTarget::AllBufferedViaServer))
     return Refuse(peer, "unknown call target");
-  if (message.viewId >= kViewIdsPerActor && room.objects.count(message.viewId) == 0) return;  // object gone
+  if (message.viewId < SceneViewIds::First) return Refuse(peer, "a remote call for a view id that no view has");
+  if (!SceneViewIds::IsSceneView(message.viewId) && room.objects.count(message.viewId) == 0) return;  // object gone
   const auto target = static_cast<CallTarget>(message.target);
   const CallRelayMsg relay{peer.actor, Now(), message.viewId, message.method, message.args};
   const bool viaServer = target == CallTarget::AllViaServer || target == CallTarget::AllBufferedViaServer;
@@ -546,7 +563,8 @@ void RoomServer::OnStream(PeerState& peer, const StreamMsg& message, std::size_t
     return Refuse(peer, std::string("malformed stream: ") + e.what());
   }
   for (const auto& entry : entries) {
-    const bool known = entry.viewId < kViewIdsPerActor || room.objects.count(entry.viewId) != 0;
+    if (entry.viewId < SceneViewIds::First) return Refuse(peer, "a stream for a view id that no view has");
+    const bool known = SceneViewIds::IsSceneView(entry.viewId) || room.objects.count(entry.viewId) != 0;
     if (!known) continue;  // destroyed while the stream was on its way
     if (!ControlsObject(room, peer.actor, entry.viewId)) return Refuse(peer, "a stream for an object it does not own");
     if (room.pendingStreams.empty()) {
@@ -600,7 +618,7 @@ void RoomServer::OnLoadScene(PeerState& peer, const LoadSceneMsg& message) {
   if (room.master != peer.actor) return Refuse(peer, "scenes are loaded by the master client only");
   room.scene = message.scene;
   // Scene views of the old scene are gone; their calls must not reach the new scene's views.
-  std::erase_if(room.bufferedCalls, [](const CallRelayMsg& call) { return call.viewId < kViewIdsPerActor; });
+  std::erase_if(room.bufferedCalls, [](const CallRelayMsg& call) { return SceneViewIds::IsSceneView(call.viewId); });
   RecountBuffered(room);
   Broadcast(room, SceneLoadMsg{message.scene}, peer.actor);
 }
@@ -616,7 +634,9 @@ void RoomServer::SendRoomLists() {
   for (const auto& version : dirtyLobbies_) {
     RoomListMsg list;
     for (const auto& room : rooms_) {
-      if (room->gameVersion != version || !room->visible || room->members.empty()) continue;
+      // Only rooms a player can join from the list: a closed or hidden room (a match under way, a solo
+      // match against bots) drops out of the next list.
+      if (room->gameVersion != version || !room->visible || !room->open || room->members.empty()) continue;
       if (list.rooms.size() >= kMaxRoomsListed) break;
       list.rooms.push_back({room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
                             room->open, Listed(*room)});

@@ -81,6 +81,7 @@ class RoomServer {
   void OnCreateRoom(PeerState& peer, const CreateRoomMsg& message);
   void OnJoinRoom(PeerState& peer, const JoinRoomMsg& message);
   void OnJoinRandom(PeerState& peer, const JoinRandomMsg& message);
+  void OnSetNickname(PeerState& peer, const SetNicknameMsg& message);
   void OnSetRoomProps(PeerState& peer, const SetRoomPropsMsg& message, std::size_t size);
   void OnSetPlayerProps(PeerState& peer, const SetPlayerPropsMsg& message, std::size_t size);
   void OnSetRoomFlags(PeerState& peer, const SetRoomFlagsMsg& message);
