@@ -12,6 +12,7 @@
 #include "shooter/ItemPickups.h"
 #include "shooter/sandbox/SandboxHero.h"
 #include "shooter/sandbox/SandboxScene.h"
+#include "shooter/sandbox/SandboxTuner.h"
 #include "support/PhysicsAppTest.h"
 
 namespace {
@@ -55,6 +56,33 @@ TEST_P(SandboxOnMap, GivesTheHeroItsSpawnAndAPickupOnEveryItemPoint) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, SandboxOnMap,
                          ::testing::Values("maps/Meadow.tmj", "maps/Canyon.tmj", "maps/Arena.tmj", "maps/Tutorial.tmj"));
+
+// The tuner changes the look's own numbers, not a copy the next hero switch would overwrite.
+TEST_F(SandboxSceneTest, TunedLooksKeepTheirNumbersAcrossHeroSwitches) {
+  shooter::BuildSandbox({});
+  Frames(2);
+  auto* tuner = engine::GameObject::FindObjectOfType<shooter::SandboxTuner>();
+  auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
+  auto* movement = engine::GameObject::FindObjectOfType<shooter::CharacterMovement>();
+  ASSERT_TRUE(tuner && hero && movement);
+  shooter::CharacterData* look = tuner->TunedLook();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->heroType, hero->current.heroType);
+  look->moveSpeed = 9.5f;
+  look->jumpForce = 14;
+  tuner->ApplyLook();
+  EXPECT_FLOAT_EQ(movement->moveSpeed, 9.5f);
+  EXPECT_FLOAT_EQ(movement->jumpForce, 14);
+
+  const int tuned = hero->current.heroType;
+  const shooter::CharacterData* other = shooter::FindCharacterData(hero->characters, (tuned + 1) % 3);
+  ASSERT_NE(other, nullptr);
+  hero->SwitchHero(*other);
+  EXPECT_FLOAT_EQ(movement->moveSpeed, other->moveSpeed);
+  hero->SwitchHero(*shooter::FindCharacterData(hero->characters, tuned));
+  EXPECT_FLOAT_EQ(movement->moveSpeed, 9.5f);
+  EXPECT_FLOAT_EQ(movement->jumpForce, 14);
+}
 
 TEST_F(SandboxSceneTest, AMapThatDoesNotLoadBuildsNothing) {
   shooter::SandboxOptions options;
