@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr int EffectSortingLayer = 5;
 
-// A sheet played once and then handed back; a burst of particles stands in where the picture is missing.
+// A sheet played once and then handed back; a burst of particles stands in for a sheet the art does not have.
 void BuildAnimatedEffect(engine::GameObject& object, const std::string& sheetName, engine::ParticleEffect::Preset preset,
                          engine::Color tint) {
   engine::AnimationClip clip = engine::SpriteSheets::NamedClip(sheetName, "Play");
