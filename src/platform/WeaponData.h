@@ -13,9 +13,8 @@ struct WeaponData {
   std::string sprite;        // the gun held in the hand
   std::string pickupSprite;  // the animated pickup lying on the map
   std::string icon;          // the HUD picture
-  std::string projectile;    // effect-pool name of its projectile
-  std::string shootSound;
-  float projectileSpeed = 36;  // metres per second
+  std::string projectile;    // its projectile's sheet, also the projectile's effect-pool name
+  std::string shootSound;    // a sound of assets/sounds, without the ".wav"
 };
 
 // Every entry of the resource "Weapons" (assets/data/Weapons.json), in file order; raises

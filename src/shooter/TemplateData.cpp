@@ -124,11 +124,8 @@ std::vector<WeaponData> LoadWeaponDatas() {
       d.icon = e.value("icon", "");
       d.projectile = e.value("projectile", "");
       d.shootSound = e.value("shootSound", "");
-      d.projectileSpeed = e.value("projectileSpeed", d.projectileSpeed);
       if (FindWeaponData(datas, d.name))
         throw std::runtime_error("resource 'Weapons' entry " + std::to_string(i) + ": \"" + d.name + "\" is named twice");
-      if (!(d.projectileSpeed > 0))
-        throw std::runtime_error("resource 'Weapons' entry " + std::to_string(i) + ": projectileSpeed must be positive");
       return d;
     }));
   }

@@ -114,6 +114,7 @@ TEST(TemplateData, EveryWeaponAMapSpawnsOrALookHoldsIsDescribedWithSheetsThatExi
   for (const auto& weapon : weapons) {
     for (const std::string* sheet : {&weapon.sprite, &weapon.pickupSprite, &weapon.icon, &weapon.projectile})
       EXPECT_TRUE(sheets.count(*sheet)) << weapon.name << " names the missing sheet \"" << *sheet << "\"";
+    EXPECT_TRUE(std::filesystem::exists(engine::Resources::Root() / "sounds" / (weapon.shootSound + ".wav"))) << weapon.name;
   }
   std::vector<std::pair<std::string, std::string>> named;  // (weapon, where)
   for (const auto& look : shooter::LoadCharacterDatas()) named.emplace_back(look.startingWeapon, look.name);
