@@ -55,7 +55,8 @@ TEST_P(SandboxOnMap, GivesTheHeroItsSpawnAndAPickupOnEveryItemPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, SandboxOnMap,
-                         ::testing::Values("maps/Meadow.tmj", "maps/Canyon.tmj", "maps/Arena.tmj", "maps/Tutorial.tmj"));
+                         ::testing::Values("maps/Meadow.tmj", "maps/Canyon.tmj", "maps/Arena.tmj", "maps/Tutorial.tmj",
+                                           "maps/QuickRoyale.tmj"));
 
 // The tuner changes the look's own numbers, not a copy the next hero switch would overwrite.
 TEST_F(SandboxSceneTest, TunedLooksKeepTheirNumbersAcrossHeroSwitches) {
