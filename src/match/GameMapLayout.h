@@ -35,11 +35,13 @@ struct MapImageLayer {
   float pixelsPerUnit = 32;
   bool destructible = false;
   float opacity = 1;
-  float parallax = 1;  // read from the map for a parallax drawer; GameMap::Create draws every layer at 1
+  float parallax = 1;    // 1 moves with the world, 0 stays on the screen (drawn layers only)
+  bool visible = true;   // a hidden drawn layer is not built; terrain is built either way
 };
 
 struct PortalLayout {
   std::string name;
+  int viewId = 0;  // the portal's scene view id, net::SceneViewIds::Portal(i) for the map's i-th portal
   engine::Vec3 position;  // centre of the trigger
   engine::Vec2 size;
   std::vector<std::string> exits;  // names of the portals a character may come out of; empty: exit only

@@ -8,6 +8,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/tiled/TiledMap.h"
+#include "platform/RoomService.h"
 
 namespace bb {
 
@@ -148,6 +149,7 @@ class Reader {
     image.topLeft = {corner.x, corner.y};
     image.pixelsPerUnit = ppu_;
     image.opacity = layer.opacity;
+    image.visible = layer.visible;
     Property(where, [&] {
       image.destructible = layer.properties.Bool("destructible").value_or(layer.className == "Terrain");
       image.parallax = layer.properties.Float("parallax").value_or(1.0f);
@@ -183,8 +185,12 @@ class Reader {
       layout.tutorialEnemySpawnPoints.push_back(position);
     } else if (kind == "Portal") {
       if (object.name.empty()) Fail(where, "a portal needs a name, so other portals can name it as their exit");
+      if (static_cast<int>(layout.portals.size()) >= net::SceneViewIds::MaxPortals) {
+        Fail(where, fmt::format("a map has at most {} portals", net::SceneViewIds::MaxPortals));
+      }
       PortalLayout portal;
       portal.name = object.name;
+      portal.viewId = net::SceneViewIds::Portal(static_cast<int>(layout.portals.size()));
       portal.position = position;
       portal.size = size;
       Property(where, [&] {

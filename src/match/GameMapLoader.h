@@ -9,7 +9,7 @@
 //   only (property parallax, default 1);
 // - objects by class: "PlayerSpawn", "WeaponSpawn" and "PowerUpSpawn" (property onlySpawnThisHere),
 //   "CrateSpawn", "TutorialEnemySpawn", "Portal" (property exits: comma list of portal names; exitPointX,
-//   exitPointY in metres), "Bounds" (a rectangle), "AcidCircle" (its width is the safe circle's side),
+//   exitPointY in metres; portal i in the map's object order gets scene view id SceneViewIds::Portal(i)), "Bounds" (a rectangle), "AcidCircle" (its width is the safe circle's side),
 //   "TutorialWall", "TutorialMarker", "TutorialArrow". Points use their position, rectangles their centre.
 // A broken map raises MapLoadError naming the file and the layer or object at fault.
 #include <filesystem>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
@@ -20,18 +19,14 @@ namespace {
 
 constexpr int EffectSortingLayer = 5;
 
-SDL_Renderer* CurrentRenderer() {
-  return engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
-}
-
-// A sheet played once and then handed back; a burst of particles stands in where the picture is missing.
+// A sheet played once and then handed back; a burst of particles stands in for a sheet the art does not have.
 void BuildAnimatedEffect(engine::GameObject& object, const std::string& sheetName, engine::ParticleEffect::Preset preset,
                          engine::Color tint) {
-  engine::AnimationClip clip = engine::SpriteSheets::Clip(CurrentRenderer(), sheetName, "Play");
-  if (!clip.frames.empty()) {
+  engine::AnimationClip clip = engine::SpriteSheets::NamedClip(sheetName, "Play");
+  if (clip.FrameCount() > 0) {
     auto& sprite = object.AddComponent<engine::SpriteRenderer>();
     sprite.sortingLayer = EffectSortingLayer;
-    sprite.sprite = clip.frames.front();
+    sprite.SetSprite(clip.sheet);
     sprite.color = tint;
     auto& animator = object.AddComponent<engine::Animator>();
     clip.loop = false;

@@ -14,7 +14,7 @@ constexpr int CharacterSortingLayer = 3;
 }  // namespace
 
 HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& data, int hat,
-                            const std::string& gunSheet, float feetOffset, SDL_Renderer* renderer) {
+                            const std::string& gunSheet, float feetOffset) {
   HeroLookParts parts;
   engine::GameObject& look = engine::GameObject::Create("Look");
   look.transform().SetParent(&character.transform(), false);
@@ -24,12 +24,12 @@ HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& 
   sprite.sortingLayer = CharacterSortingLayer;
   auto& animator = look.AddComponent<engine::Animator>();
   const std::string idle = data.look + "_Idle";
-  engine::Sprite first;
+  std::string first;
   for (const char* state : {"Idle", "Run", "Jump", "Fall", "Death"}) {
-    engine::AnimationClip clip = engine::SpriteSheets::Clip(renderer, data.look + "_" + state, state);
-    if (clip.frames.empty()) continue;
+    engine::AnimationClip clip = engine::SpriteSheets::NamedClip(data.look + "_" + state, state);
+    if (clip.FrameCount() == 0) continue;
     if (std::string(state) == "Death") clip.loop = false;
-    if (!first.valid()) first = clip.frames.front();
+    if (first.empty()) first = clip.sheet;
     animator.AddState(std::move(clip));
   }
   animator.SetDefaultState("Idle");
@@ -37,7 +37,7 @@ HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& 
   animator.AddTransition({"", "Fall", {{"Dead", false}, {"Falling", true}}, "", false});
   animator.AddTransition({"", "Run", {{"Dead", false}, {"Falling", false}, {"Moving", true}}, "", false});
   animator.AddTransition({"", "Idle", {{"Dead", false}, {"Falling", false}, {"Moving", false}}, "", false});
-  sprite.sprite = first;
+  sprite.SetSprite(first);
 
   if (const CosmeticItem* item = HatDatabase::Instance().HatAt(hat)) {
     engine::GameObject& hatObject = engine::GameObject::Create("Hat");
@@ -46,7 +46,7 @@ HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& 
     auto& hatSprite = hatObject.AddComponent<engine::SpriteRenderer>();
     hatSprite.sortingLayer = CharacterSortingLayer;
     hatSprite.sortingOrder = 2;
-    hatSprite.sprite = engine::SpriteSheets::Frame(renderer, item->visualSheet, item->visualFrame);
+    hatSprite.SetSprite(item->visualSheet, item->visualFrame);
     parts.hat = &hatObject;
   }
   if (!gunSheet.empty()) {
@@ -56,7 +56,7 @@ HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& 
     auto& gunSprite = gun.AddComponent<engine::SpriteRenderer>();
     gunSprite.sortingLayer = CharacterSortingLayer;
     gunSprite.sortingOrder = 1;
-    gunSprite.sprite = engine::SpriteSheets::Frame(renderer, gunSheet);
+    gunSprite.SetSprite(gunSheet);
     parts.gun = &gun;
   }
   return parts;

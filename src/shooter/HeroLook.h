@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "platform/CharacterData.h"
 
-struct SDL_Renderer;
-
 namespace shooter {
 
 struct HeroLookParts {
@@ -18,8 +16,8 @@ struct HeroLookParts {
 };
 
 // Builds the look under `character`; `hat` is a hat index (-1 for none), `gunSheet` the weapon's sheet
-// (empty for none). Without a renderer (logic-only runs) the parts exist but draw nothing.
+// (empty for none). The pictures are named, so the same parts are built with or without a renderer.
 HeroLookParts BuildHeroLook(engine::GameObject& character, const CharacterData& data, int hat,
-                            const std::string& gunSheet, float feetOffset, SDL_Renderer* renderer);
+                            const std::string& gunSheet, float feetOffset);
 
 }  // namespace shooter

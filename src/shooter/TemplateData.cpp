@@ -1,4 +1,4 @@
-// Reading the template's authored data: hero looks, power-ups and hats.
+// Reading the template's authored data: hero looks, power-ups, weapons and hats.
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/CharacterData.h"
 #include "platform/HatDatabase.h"
 #include "platform/PowerUpData.h"
+#include "platform/WeaponData.h"
 
 namespace shooter {
 namespace {
@@ -104,6 +105,34 @@ std::vector<PowerUpData> LoadPowerUpDatas() {
 }
 
 const PowerUpData* FindPowerUpData(const std::vector<PowerUpData>& datas, const std::string& name) {
+  for (const auto& data : datas)
+    if (data.name == name) return &data;
+  return nullptr;
+}
+
+std::vector<WeaponData> LoadWeaponDatas() {
+  json document = ReadResource("Weapons");
+  const json& list = ListOf(document, "Weapons", "weapons");
+  std::vector<WeaponData> datas;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    datas.push_back(ReadEntry("Weapons", i, [&] {
+      const json& e = list[i];
+      WeaponData d;
+      d.name = e.at("name").get<std::string>();
+      d.sprite = e.at("sprite").get<std::string>();
+      d.pickupSprite = e.at("pickupSprite").get<std::string>();
+      d.icon = e.value("icon", "");
+      d.projectile = e.value("projectile", "");
+      d.shootSound = e.value("shootSound", "");
+      if (FindWeaponData(datas, d.name))
+        throw std::runtime_error("resource 'Weapons' entry " + std::to_string(i) + ": \"" + d.name + "\" is named twice");
+      return d;
+    }));
+  }
+  return datas;
+}
+
+const WeaponData* FindWeaponData(const std::vector<WeaponData>& datas, const std::string& name) {
   for (const auto& data : datas)
     if (data.name == name) return &data;
   return nullptr;

@@ -298,3 +298,42 @@ TEST(DrawTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A named picture is resolved by the renderer that draws it: built without one, drawn with one.
+TEST_F(RenderTest, NamedSpritesAndClipsResolveWhenDrawnAndNotBefore) {
+  GameObject& crate = GameObject::Create("Crate");
+  auto& sprite = crate.AddComponent<SpriteRenderer>();
+  sprite.SetSprite("Crate", "Damaged");
+  EXPECT_FALSE(sprite.sprite.valid()) << "nothing to resolve on before a renderer draws";
+  EXPECT_FALSE(sprite.Resolve(nullptr));
+
+  // A named clip steps through frame indices with no renderer at all.
+  GameObject& blast = GameObject::Create("Blast");
+  auto& blastSprite = blast.AddComponent<SpriteRenderer>();
+  auto& animator = blast.AddComponent<Animator>();
+  AnimationClip explosion = SpriteSheets::NamedClip("Explosion", "Play");
+  EXPECT_TRUE(explosion.frames.empty());
+  EXPECT_EQ(explosion.FrameCount(), 8);
+  EXPECT_FALSE(explosion.loop);
+  animator.AddState(explosion);
+  animator.Step(3.5f / 16);
+  EXPECT_EQ(blastSprite.sheet(), "Explosion");
+  EXPECT_EQ(blastSprite.frame(), 3);
+  EXPECT_EQ(SpriteSheets::NamedClip("NoSuchSheet").FrameCount(), 0);
+
+  Canvas2D canvas;
+  ASSERT_TRUE(sprite.Resolve(canvas.renderer));
+  EXPECT_EQ(sprite.sprite.region.x, SpriteSheets::Frame(canvas.renderer, "Crate", "Damaged").region.x);
+  ASSERT_TRUE(blastSprite.Resolve(canvas.renderer));
+  EXPECT_EQ(blastSprite.sprite.region.x, SpriteSheets::Frame(canvas.renderer, "Explosion", 3).region.x);
+  sprite.SetSprite("Crate", 2);
+  ASSERT_TRUE(sprite.Resolve(canvas.renderer));
+  EXPECT_EQ(sprite.sprite.name, "Broken");
+  sprite.SetSprite("NoSuchSheet");
+  EXPECT_FALSE(sprite.Resolve(canvas.renderer));
+  EXPECT_FALSE(sprite.sprite.valid()) << "a bad name must not keep showing the last picture";
+}
+
+}  // namespace

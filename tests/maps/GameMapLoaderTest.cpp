@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "match/GameMapLoader.h"
+#include "platform/RoomService.h"
 
 namespace {
 
@@ -86,6 +87,75 @@ TEST(GameMapLoader, ReadsFieldsAndPlacesObjectsInWorldMetresWithYUp) {
   EXPECT_FLOAT_EQ(map.imageLayers[0].topLeft.y, 10);
 }
 
+// The fixture with one of every other kind: drawn layers with a parallax and a hidden one, a weapon point,
+// tutorial pieces and dummy points, and a third portal in a group after the others.
+json EveryKind() {
+  json map = Fixture();
+  json& layers = map["layers"];
+  layers.insert(layers.begin(), json{{"id", 40}, {"name", "Sky"}, {"type", "imagelayer"}, {"image", "Arena_background.png"},
+                                     {"properties", {{{"name", "parallax"}, {"type", "float"}, {"value", 0.25}}}}});
+  layers.insert(layers.begin() + 1, json{{"id", 41}, {"name", "Sketch"}, {"type", "imagelayer"},
+                                         {"image", "Arena_terrain_back.png"}, {"visible", false}, {"opacity", 0.5}});
+  LayerNamed(map, "Items")["objects"].push_back(
+      {{"id", 12}, {"type", "WeaponSpawn"}, {"point", true}, {"x", 384}, {"y", 200},
+       {"properties", {{{"name", "onlySpawnThisHere"}, {"type", "string"}, {"value", "SniperRifle"}}}}});
+  layers.push_back({{"id", 42},
+                    {"name", "Tutorial"},
+                    {"type", "objectgroup"},
+                    {"objects",
+                     {{{"id", 50}, {"name", "wall"}, {"type", "TutorialWall"}, {"x", 64}, {"y", 64}, {"width", 32}, {"height", 96}},
+                      {{"id", 51}, {"name", "gate"}, {"type", "TutorialMarker"}, {"x", 96}, {"y", 64}, {"width", 32}, {"height", 32}},
+                      {{"id", 52}, {"name", "arrow"}, {"type", "TutorialArrow"}, {"point", true}, {"x", 128}, {"y", 96}, {"rotation", 90}},
+                      {{"id", 53}, {"type", "TutorialEnemySpawn"}, {"point", true}, {"x", 160}, {"y", 96}}}}});
+  json late = {{"id", 43},
+               {"name", "More portals"},
+               {"type", "objectgroup"},
+               {"objects", {{{"id", 60}, {"name", "C"}, {"type", "Portal"}, {"x", 288}, {"y", 32}, {"width", 32}, {"height", 64},
+                             {"properties", {{{"name", "exits"}, {"type", "string"}, {"value", "A, B"}},
+                                             {{"name", "exitPointY"}, {"type", "float"}, {"value", 0.5}}}}}}}};
+  layers.push_back({{"id", 44}, {"name", "Group"}, {"type", "group"}, {"layers", {late}}});
+  return map;
+}
+
+TEST(GameMapLoader, ReadsEveryKindOfLayerAndObject) {
+  bb::GameMapLayout map = Load(EveryKind());
+  ASSERT_EQ(map.imageLayers.size(), 3u);
+  EXPECT_EQ(map.imageLayers[0].name, "Sky");
+  EXPECT_FALSE(map.imageLayers[0].destructible);
+  EXPECT_FLOAT_EQ(map.imageLayers[0].parallax, 0.25f);
+  EXPECT_TRUE(map.imageLayers[0].visible);
+  EXPECT_FALSE(map.imageLayers[1].visible);
+  EXPECT_FLOAT_EQ(map.imageLayers[1].opacity, 0.5f);
+  EXPECT_FLOAT_EQ(map.imageLayers[1].parallax, 1);
+  EXPECT_TRUE(map.imageLayers[2].destructible);
+
+  ASSERT_EQ(map.weaponSpawnPoints.size(), 1u);
+  EXPECT_EQ(map.weaponSpawnPoints[0].onlySpawnThisHere, "SniperRifle");
+  EXPECT_FLOAT_EQ(map.weaponSpawnPoints[0].point.x, 12);
+  ASSERT_EQ(map.powerUpCrateSpawnPoints.size(), 1u);
+  ASSERT_EQ(map.tutorialEnemySpawnPoints.size(), 1u);
+  EXPECT_FLOAT_EQ(map.tutorialEnemySpawnPoints[0].x, 5);
+
+  ASSERT_EQ(map.tutorialMarkers.size(), 3u);
+  EXPECT_EQ(map.tutorialMarkers[0].kind, "Wall");
+  EXPECT_EQ(map.tutorialMarkers[0].name, "wall");
+  EXPECT_FLOAT_EQ(map.tutorialMarkers[0].size.y, 3);
+  EXPECT_EQ(map.tutorialMarkers[1].kind, "Marker");
+  EXPECT_EQ(map.tutorialMarkers[2].kind, "Arrow");
+  EXPECT_FLOAT_EQ(map.tutorialMarkers[2].rotation, -90) << "Tiled turns clockwise, the game counter-clockwise";
+
+  // Portals take their scene view ids in map order, a grouped one after the others.
+  ASSERT_EQ(map.portals.size(), 3u);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"A", net::SceneViewIds::Portal(0)}, {"B", net::SceneViewIds::Portal(1)}, {"C", net::SceneViewIds::Portal(2)}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(map.portals[i].name, expected[i].first);
+    EXPECT_EQ(map.portals[i].viewId, expected[i].second) << map.portals[i].name;
+  }
+  EXPECT_EQ(map.portals[2].exits, (std::vector<std::string>{"A", "B"}));
+  EXPECT_FLOAT_EQ(map.portals[2].exitPoint.y, 0.5f);
+}
+
 TEST(GameMapLoader, AcceptsTheClassFieldOfTiled19AndGroupOffsets) {
   json map = Fixture();
   json& spawns = LayerNamed(map, "Spawns");
@@ -136,6 +206,15 @@ TEST(GameMapLoader, ABrokenMapIsReportedWithTheFileAndThePieceAtFault) {
          m["properties"].push_back({{"name", "deadZoneShrinkSteps"}, {"type", "string"}, {"value", R"([{"pauseBeforeStart":3}])"}});
        },
        "maps/Fixture.tmj: map property deadZoneShrinkSteps: step 0 needs a number \"deadZoneShrinkingSpeedPerSecond\""},
+      {"more portals than scene view ids",
+       [](json& m) {
+         json& portals = LayerNamed(m, "Portals")["objects"];
+         for (int i = 0; i < net::SceneViewIds::MaxPortals; ++i) {
+           portals.push_back({{"id", 100 + i}, {"name", "P" + std::to_string(i)}, {"type", "Portal"}, {"x", 64},
+                              {"y", 64}, {"width", 32}, {"height", 32}});
+         }
+       },
+       "maps/Fixture.tmj: layer 'Portals', object 198 'P98': a map has at most 100 portals"},
       {"object coordinate not a number", [](json& m) { LayerNamed(m, "Items")["objects"][0]["x"] = "left"; },
        "maps/Fixture.tmj: layer 'Items', object 10: \"x\" must be a number"},
   };

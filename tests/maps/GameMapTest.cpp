@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -8,6 +9,11 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
+#include "match/MapBackdrop.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/terrain/DestructibleTerrainRenderer.h"
+#include "platform/RoomService.h"
 #include "support/PhysicsAppTest.h"
 
 namespace {
@@ -56,6 +62,68 @@ TEST_F(GameMapTest, TheTutorialsWallsBlockTheWayUntilRemoved) {
   hit = Physics2D::Raycast(start, {1, 0}, 50, {Physics2D::AllLayers, false});
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->gameObject().name, "rockwall2");
+}
+
+TEST_F(GameMapTest, PortalsAreTriggersInMapOrderHandedToWhoeverAttachesTheirViews) {
+  bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Meadow.tmj");
+  std::vector<std::pair<std::string, int>> handed;
+  bb::GameMapBuildOptions options;
+  options.onPortal = [&](engine::GameObject& portal, const bb::PortalLayout& at) {
+    handed.emplace_back(portal.name, at.viewId);
+  };
+  bb::GameMap& map = bb::GameMap::Create(layout, options);
+  app->Step();
+  const std::vector<std::pair<std::string, int>> expected = {{"PortalWest", net::SceneViewIds::Portal(0)},
+                                                             {"PortalEast", net::SceneViewIds::Portal(1)},
+                                                             {"CaveExit", net::SceneViewIds::Portal(2)}};
+  EXPECT_EQ(handed, expected);
+  ASSERT_EQ(map.portalObjects.size(), 3u);
+  for (std::size_t i = 0; i < map.portals.size(); ++i) {
+    engine::GameObject* portal = map.portalObjects[i].get();
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal, map.FindPiece(map.portals[i].name));
+    EXPECT_EQ(portal->tag, "Portal");
+    auto* trigger = portal->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+    auto found = engine::Physics2D::OverlapPointAll(map.portals[i].position.xy());
+    EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end()) << portal->name << " is not where the map puts it";
+    // Built without a renderer, the look is named and waits to be drawn.
+    EXPECT_EQ(portal->GetComponent<engine::SpriteRenderer>()->sheet(), map.portals[i].exitOnly() ? "PortalExit" : "Portal");
+  }
+}
+
+TEST_F(GameMapTest, DrawnLayersBecomeBackdropsBehindTheTerrainAndHiddenOnesAreLeftOut) {
+  bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Arena.tmj");
+  ASSERT_EQ(layout.imageLayers.size(), 3u);
+  layout.imageLayers[0].parallax = 0.5f;
+  layout.imageLayers[1].visible = false;
+  bb::GameMap& map = bb::GameMap::Create(layout);
+  auto* sky = map.FindPiece(layout.imageLayers[0].name);
+  ASSERT_NE(sky, nullptr);
+  auto* backdrop = sky->GetComponent<bb::MapBackdrop>();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->image, "maps/Arena_background.png");
+  EXPECT_FLOAT_EQ(backdrop->parallax, 0.5f);
+  EXPECT_EQ(map.FindPiece(layout.imageLayers[1].name), nullptr);
+  auto* terrain = map.FindPiece(layout.imageLayers[2].name);
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_LT(backdrop->sortingLayer, terrain->GetComponent<engine::DestructibleTerrainRenderer>()->sortingLayer);
+
+  // Parallax 1 moves with the world, 0 stays on the screen, a half follows the camera half way.
+  const engine::Vec2 centre = layout.size * 0.5f;
+  const engine::Vec2 moved = centre + engine::Vec2{8, -2};
+  struct Case {
+    float parallax;
+    engine::Vec2 shift;  // of the picture when the camera moves by (8, -2) from the map's centre
+  };
+  for (const Case& c : {Case{1, {0, 0}}, Case{0, {8, -2}}, Case{0.5f, {4, -1}}}) {
+    backdrop->parallax = c.parallax;
+    EXPECT_EQ(backdrop->DrawnTopLeft(centre), backdrop->topLeft) << c.parallax;
+    engine::Vec2 shift = backdrop->DrawnTopLeft(moved) - backdrop->topLeft;
+    EXPECT_FLOAT_EQ(shift.x, c.shift.x) << c.parallax;
+    EXPECT_FLOAT_EQ(shift.y, c.shift.y) << c.parallax;
+  }
 }
 
 }  // namespace

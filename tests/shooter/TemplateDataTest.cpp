@@ -12,6 +12,7 @@
 #include "platform/HatDatabase.h"
 #include "platform/MenuMessage.h"
 #include "platform/PowerUpData.h"
+#include "platform/WeaponData.h"
 
 namespace {
 
@@ -103,6 +104,42 @@ TEST(TemplateData, EveryPowerUpAMapCanSpawnIsDescribed) {
     }
   }
   EXPECT_GE(maps, 4);
+}
+
+// One name per weapon everywhere: what the maps spawn and the looks start with is a weapon of the data, and
+// its pictures are sheets of the art.
+TEST(TemplateData, EveryWeaponAMapSpawnsOrALookHoldsIsDescribedWithSheetsThatExist) {
+  auto weapons = shooter::LoadWeaponDatas();
+  auto sheets = SheetFrames();
+  for (const auto& weapon : weapons) {
+    for (const std::string* sheet : {&weapon.sprite, &weapon.pickupSprite, &weapon.icon, &weapon.projectile})
+      EXPECT_TRUE(sheets.count(*sheet)) << weapon.name << " names the missing sheet \"" << *sheet << "\"";
+    EXPECT_TRUE(std::filesystem::exists(engine::Resources::Root() / "sounds" / (weapon.shootSound + ".wav"))) << weapon.name;
+  }
+  std::vector<std::pair<std::string, std::string>> named;  // (weapon, where)
+  for (const auto& look : shooter::LoadCharacterDatas()) named.emplace_back(look.startingWeapon, look.name);
+  int maps = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::Root() / "maps")) {
+    if (entry.path().extension() != ".tmj") continue;
+    ++maps;
+    engine::TiledMap map = engine::TiledMap::Load(entry.path());
+    const std::string where = entry.path().filename().string();
+    std::string list = map.properties.String("spawnableWeapons").value_or("");
+    for (std::size_t start = 0; start < list.size();) {
+      std::size_t comma = list.find(',', start);
+      named.emplace_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start), where);
+      start = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    for (const auto& placed : map.Flatten()) {
+      for (const auto& object : placed.layer->objects) {
+        if (object.type != "WeaponSpawn") continue;
+        if (auto only = object.properties.String("onlySpawnThisHere"); only && !only->empty()) named.emplace_back(*only, where);
+      }
+    }
+  }
+  EXPECT_GE(maps, 4);
+  for (const auto& [weapon, where] : named)
+    EXPECT_NE(shooter::FindWeaponData(weapons, weapon), nullptr) << "\"" << weapon << "\" in " << where;
 }
 
 TEST(TemplateData, APendingMenuMessageIsShownOnce) {

@@ -55,9 +55,9 @@ bool Animator::TryTransitions() {
 void Animator::Step(float deltaTime) {
   TryTransitions();
   const AnimationClip* clip = Clip(current_);
-  if (!clip || clip->frames.empty()) return;
+  if (!clip || clip->FrameCount() == 0) return;
   stateTime_ += deltaTime * speed;
-  int count = static_cast<int>(clip->frames.size());
+  int count = clip->FrameCount();
   int index = static_cast<int>(std::floor(stateTime_ * clip->framesPerSecond));
   frame_ = clip->loop ? ((index % count) + count) % count : std::min(std::max(index, 0), count - 1);
   ApplyFrame();
@@ -65,9 +65,15 @@ void Animator::Step(float deltaTime) {
 
 void Animator::ApplyFrame() {
   const AnimationClip* clip = Clip(current_);
-  if (!clip || clip->frames.empty()) return;
-  if (auto* renderer = GetComponent<SpriteRenderer>())
+  if (!clip || clip->FrameCount() == 0) return;
+  auto* renderer = GetComponent<SpriteRenderer>();
+  if (!renderer) return;
+  if (!clip->frames.empty()) {
+    renderer->SetSprite({});
     renderer->sprite = clip->frames[static_cast<std::size_t>(frame_)];
+  } else {
+    renderer->SetSprite(clip->sheet, frame_);
+  }
 }
 
 void Animator::Update() { Step(Time::deltaTime()); }

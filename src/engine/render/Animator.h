@@ -12,13 +12,18 @@
 
 namespace engine {
 
+// A clip either carries its frames, or names a sheet of the sprite manifest with `sheetFrames` frames: the
+// animator then names the frame on the SpriteRenderer, which resolves it when it draws.
 struct AnimationClip {
   std::string name;
   std::vector<Sprite> frames;
+  std::string sheet;
+  int sheetFrames = 0;
   float framesPerSecond = 12;
   bool loop = true;
+  int FrameCount() const { return frames.empty() ? (sheet.empty() ? 0 : sheetFrames) : static_cast<int>(frames.size()); }
   float Length() const {
-    return framesPerSecond > 0 ? static_cast<float>(frames.size()) / framesPerSecond : 0.0f;
+    return framesPerSecond > 0 ? static_cast<float>(FrameCount()) / framesPerSecond : 0.0f;
   }
 };
 

@@ -4,10 +4,47 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Draw.h"
+#include "engine/render/SpriteSheets.h"
 
 namespace engine {
 
+void SpriteRenderer::SetSprite(const std::string& sheet, int frame) {
+  if (sheet_ == sheet && frame_ == frame && frameName_.empty()) return;
+  sheet_ = sheet;
+  frame_ = frame;
+  frameName_.clear();
+  dirty_ = !sheet_.empty();
+}
+
+void SpriteRenderer::SetSprite(const std::string& sheet, const std::string& frameName) {
+  if (sheet_ == sheet && frameName_ == frameName) return;
+  sheet_ = sheet;
+  frame_ = 0;
+  frameName_ = frameName;
+  dirty_ = !sheet_.empty();
+}
+
+bool SpriteRenderer::Resolve(SDL_Renderer* renderer) {
+  if (sheet_.empty()) return sprite.valid();
+  if (!renderer) return false;
+  if (framesSheet_ != sheet_ || framesRenderer_ != renderer) {
+    frames_ = SpriteSheets::Frames(renderer, sheet_);
+    framesSheet_ = sheet_;
+    framesRenderer_ = renderer;
+  }
+  dirty_ = false;
+  sprite = {};
+  if (!frameName_.empty()) {
+    for (const Sprite& candidate : frames_)
+      if (candidate.name == frameName_) sprite = candidate;
+  } else if (frame_ >= 0 && frame_ < static_cast<int>(frames_.size())) {
+    sprite = frames_[static_cast<std::size_t>(frame_)];
+  }
+  return sprite.valid();
+}
+
 void SpriteRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
+  if (dirty_ || (!sheet_.empty() && framesRenderer_ != renderer)) Resolve(renderer);
   if (!sprite.valid() || color.a <= 0) return;
   Vec3 scale = transform().lossyScale();
   float ppu = camera.PixelsPerUnit();

@@ -134,4 +134,16 @@ AnimationClip SpriteSheets::Clip(SDL_Renderer* renderer, const std::string& shee
   return clip;
 }
 
+AnimationClip SpriteSheets::NamedClip(const std::string& sheet, const std::string& clipName) {
+  AnimationClip clip;
+  clip.name = clipName.empty() ? sheet : clipName;
+  if (const SpriteSheetInfo* info = Info(sheet)) {
+    clip.sheet = sheet;
+    clip.sheetFrames = info->frameCount;
+    clip.framesPerSecond = info->fps > 0 ? info->fps : 1.0f;
+    clip.loop = info->loop;
+  }
+  return clip;
+}
+
 }  // namespace engine

@@ -43,6 +43,9 @@ class SpriteSheets {
   static Sprite Frame(SDL_Renderer* renderer, const std::string& sheet, const std::string& frameName);
   // The sheet as an animation clip named `clipName` (the sheet's name when empty).
   static AnimationClip Clip(SDL_Renderer* renderer, const std::string& sheet, const std::string& clipName = {});
+  // The same clip by name only, for any run with or without a renderer: its frames are resolved by the
+  // SpriteRenderer it plays on. No frames for a sheet the manifest does not have.
+  static AnimationClip NamedClip(const std::string& sheet, const std::string& clipName = {});
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/terrain/DestructibleTerrain.h"
+#include "platform/WeaponData.h"
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
 #include "shooter/sandbox/SandboxProjectile.h"
@@ -67,15 +68,14 @@ void SandboxHero::JumpPressed() {
 void SandboxHero::JumpReleased() { jumpHeld_ = false; }
 
 std::string SandboxHero::GunSheet(const std::string& weapon) {
-  if (weapon.find("Sniper") != std::string::npos) return "SniperRifle";
-  if (weapon.find("Shot") != std::string::npos) return "Shotgun";
-  return "BurstRifle";
+  static const std::vector<WeaponData> weapons = LoadWeaponDatas();
+  const WeaponData* data = FindWeaponData(weapons, weapon);
+  return data ? data->sprite : std::string();
 }
 
 void SandboxHero::SwitchHero(const CharacterData& data) {
   if (auto* old = look.get()) engine::GameObject::Destroy(*old);
-  SDL_Renderer* renderer = engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
-  HeroLookParts parts = BuildHeroLook(gameObject(), data, hat, GunSheet(data.startingWeapon), feetOffset, renderer);
+  HeroLookParts parts = BuildHeroLook(gameObject(), data, hat, GunSheet(data.startingWeapon), feetOffset);
   look = parts.look;
   gun = parts.gun;
   current = data;

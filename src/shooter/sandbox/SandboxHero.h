@@ -48,7 +48,7 @@ class SandboxHero : public engine::Component {
   void JumpReleased();
   // Puts on another hero's look, gun and numbers (speed and jump force).
   void SwitchHero(const CharacterData& data);
-  // The gun sheet of a weapon name.
+  // The gun sheet of a weapon of the template's weapon data; empty for a name it does not have.
   static std::string GunSheet(const std::string& weapon);
 
   void Start() override;

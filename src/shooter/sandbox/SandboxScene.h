@@ -14,9 +14,10 @@ struct SandboxOptions {
   bool autopilot = false;
 };
 
-// Registers the scenes "Sandbox" and "SandboxDemo" and the prefabs they use.
+// Registers the scenes "Sandbox" and "SandboxDemo".
 void RegisterSandboxScene();
-// Builds the sandbox into the active scene (what the scene builders call).
+// Builds the sandbox into the active scene (what the scene builders call): the map through the shared map
+// builder, the prefabs of SandboxPrefabs.h on its points. A map that does not load is logged and builds nothing.
 void BuildSandbox(const SandboxOptions& options);
 
 }  // namespace shooter

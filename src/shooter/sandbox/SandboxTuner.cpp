@@ -32,6 +32,25 @@ void SandboxTuner::OnDestroy() {
   window_ = 0;
 }
 
+CharacterData* SandboxTuner::TunedLook() const {
+  SandboxHero* h = hero.get();
+  if (!h) return nullptr;
+  for (CharacterData& look : h->characters)
+    if (look.heroType == h->current.heroType) return &look;
+  return nullptr;
+}
+
+void SandboxTuner::ApplyLook() {
+  CharacterData* look = TunedLook();
+  if (!look) return;
+  hero->current.moveSpeed = look->moveSpeed;
+  hero->current.jumpForce = look->jumpForce;
+  if (CharacterMovement* m = movement.get()) {
+    m->moveSpeed = look->moveSpeed;
+    m->jumpForce = look->jumpForce;
+  }
+}
+
 void SandboxTuner::Draw() {
   CharacterMovement* m = movement.get();
   SandboxHero* h = hero.get();
@@ -47,15 +66,18 @@ void SandboxTuner::Draw() {
   ImGui::Text("ground %s  normal %.2f, %.2f", m->touchingGround() ? "yes" : (m->grounded() ? "coyote" : "no"),
               m->groundNormal().x, m->groundNormal().y);
   ImGui::Text("fuel %.2f s  digs %d  shots %d", h->fuel(), h->digs(), h->shots());
+  CharacterData* look = TunedLook();
+  if (look) ImGui::Text("%s: max health %d", look->name.c_str(), look->maxHealth);
+  bool lookChanged = false;
   if (ImGui::CollapsingHeader("Walking", ImGuiTreeNodeFlags_DefaultOpen)) {
-    ImGui::SliderFloat("move speed", &m->moveSpeed, 1, 15);
+    if (look) lookChanged |= ImGui::SliderFloat("move speed", &look->moveSpeed, 1, 15);
     ImGui::SliderFloat("ground accel", &m->groundAcceleration, 5, 200);
     ImGui::SliderFloat("air accel", &m->airAcceleration, 0, 120);
     ImGui::SliderFloat("max slope", &m->maxSlopeDegrees, 10, 80);
     ImGui::SliderFloat("ground stick", &m->groundStickSpeed, 0, 5);
   }
   if (ImGui::CollapsingHeader("Jumping", ImGuiTreeNodeFlags_DefaultOpen)) {
-    ImGui::SliderFloat("jump force", &m->jumpForce, 2, 25);
+    if (look) lookChanged |= ImGui::SliderFloat("jump force", &look->jumpForce, 2, 25);
     ImGui::SliderFloat("gravity scale", &m->gravityScale, 0.5f, 6);
     ImGui::SliderFloat("fall multiplier", &m->fallGravityMultiplier, 1, 3);
     ImGui::SliderFloat("max fall", &m->maxFallSpeed, 5, 40);
@@ -74,6 +96,7 @@ void SandboxTuner::Draw() {
     ImGui::SliderFloat("shots a second", &h->shotsPerSecond, 0.5f, 15);
     ImGui::SliderFloat("bullet speed", &h->projectileSpeed, 5, 80);
   }
+  if (lookChanged) ApplyLook();
   ImGui::End();
 }
 

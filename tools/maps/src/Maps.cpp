@@ -119,7 +119,7 @@ void BattleRoyaleProperties(Tmj& tmj, int crates, const char* steps, ZonePace pa
   tmj.MapProperty("deadZoneDamageFromMaxHealth", pace.damageFromMaxHealth);
   tmj.MapProperty("deadZoneShrinkSteps", steps);
   tmj.MapProperty("deadZoneVFX", "AcidBurn");
-  tmj.MapProperty("spawnableWeapons", "Shotgun,Rifle,SniperRifle");
+  tmj.MapProperty("spawnableWeapons", "Shotgun,BurstRifle,SniperRifle");
   tmj.MapProperty("spawnablePowerUps", "PowerUp,Health,Shield,Ammo");
 }
 
@@ -216,7 +216,7 @@ void Arena(const std::string& folder, const MapArt& art) {
   t.MapProperty("showTimeLeft", true);
   t.MapProperty("powerUpCrateSpawnAmount", 2);
   t.MapProperty("deadZone", false);
-  t.MapProperty("spawnableWeapons", "Shotgun,Rifle,SniperRifle");
+  t.MapProperty("spawnableWeapons", "Shotgun,BurstRifle,SniperRifle");
   t.MapProperty("spawnablePowerUps", "PowerUp,Health,Shield,Ammo");
   t.ObjectLayer("Spawns");
   b.PlayerSpawns({6, 14, 24, 34, 46, 56, 66, 74});
@@ -250,7 +250,7 @@ void Tutorial(const std::string& folder, const MapArt& art) {
   t.MapProperty("showTimeLeft", false);
   t.MapProperty("powerUpCrateSpawnAmount", 0);
   t.MapProperty("deadZone", false);
-  t.MapProperty("spawnableWeapons", "Rifle");
+  t.MapProperty("spawnableWeapons", "BurstRifle");
   t.MapProperty("spawnablePowerUps", "PowerUp,Health");
   t.ObjectLayer("Spawns");
   // The human takes point 0 and the tutorial's bot point 1 (at the far end, out of the way).
