@@ -80,6 +80,9 @@ TEST(JsonDocument, WrongShapesFailWithTheirPlace) {
       {R"({"TrophyRoadDatas": [{"T": "Diamond"}]})", "TrophyRoadDatas[0].T"},
       {R"([1, 2])", "document"},
       {R"({"ConfigItems": [)", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": 1e999}]})", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": -1e400}]})", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": 1e300}]})", "HeroStatDatas[0].X7"},
   };
   for (auto [text, place] : cases) {
     try {
@@ -157,9 +160,12 @@ TEST_F(ProtoDataLoaderTest, AFailedLoadKeepsThePreviousData) {
   ProtoDataLoader::Instance().LoadLocalData();
   std::shared_ptr<ProtoData> good = ProtoData::Instance();
 
-  WriteShipped(R"({"ConfigItems": [{"I": 1,)");
-  EXPECT_THROW(ProtoDataLoader::Instance().LoadLocalData(), DataFormatError);
-  EXPECT_EQ(ProtoData::Instance(), good);
+  for (const char* damaged : {R"({"ConfigItems": [{"I": 1,)", R"({"HeroStatDatas": [{"X1": 1, "X7": 2e999}]})"}) {
+    SCOPED_TRACE(damaged);
+    WriteShipped(damaged);
+    EXPECT_THROW(ProtoDataLoader::Instance().LoadLocalData(), DataFormatError);
+    EXPECT_EQ(ProtoData::Instance(), good);
+  }
 
   std::filesystem::remove(assets.Path() / "data" / "ProtoData.json");
   try {
