@@ -16,6 +16,7 @@
 #include "startup/ProtoDataStartupLoader.h"
 #include "startup/Reloader.h"
 #include "startup/UserId.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -148,6 +149,34 @@ TEST_F(StartupSequenceTest, ReportsAppStartToTheAnalyticsFile) {
   EXPECT_EQ(event["params"]["install_source"], "unknown");
   EXPECT_EQ(event["params"]["device_id"], engine::PlatformInfo::DeviceUniqueIdentifier());
   EXPECT_TRUE(event["params"]["install_mode"].is_string());
+}
+
+// BURROW_DATA_DIR naming a file: the store keeps its values in memory and analytics stays off; the start-up
+// runs to the first scene with one error in the log.
+TEST_F(StartupSequenceTest, AnUnusableDataFolderKeepsSettingsInMemoryAndTheStartUpGoesOn) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.Path() / "a-file") << "x";
+  std::string previous = std::getenv("BURROW_DATA_DIR") ? std::getenv("BURROW_DATA_DIR") : "";
+  ::setenv("BURROW_DATA_DIR", (dir.Path() / "a-file").c_str(), 1);
+  engine::PlayerPrefs::Close();
+  engine::Log::ClearMemory();
+  Use({Environment("release", "com.burrowbrawl.game")}, "release");
+
+  Start();
+  bb::AnalyticsProvider::Instance().Flush();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "First");
+  EXPECT_NE(bb::UserId::Get(), "00000000-0000-0000-0000-000000000000");  // made, and kept in memory
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("userId"));
+  EXPECT_FALSE(bb::AnalyticsProvider::Instance().available());
+  std::vector<engine::LogEntry> errors;
+  for (const auto& entry : engine::Log::Snapshot())
+    if (entry.level == engine::LogLevel::Error) errors.push_back(entry);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].module, "Store");
+
+  engine::PlayerPrefs::Close();
+  if (previous.empty()) ::unsetenv("BURROW_DATA_DIR");
+  else ::setenv("BURROW_DATA_DIR", previous.c_str(), 1);
 }
 
 TEST_F(StartupSequenceTest, AStartWithoutAnyMatchingEnvironmentStopsOnTheFirstScene) {
