@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform_info/Guid.h"
 #include "engine/platform_info/PlatformInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Text.h"
 #include "fakes/FakeSheetsService.h"
@@ -177,6 +178,50 @@ TEST_F(StartupSequenceTest, AnUnusableDataFolderKeepsSettingsInMemoryAndTheStart
   engine::PlayerPrefs::Close();
   if (previous.empty()) ::unsetenv("BURROW_DATA_DIR");
   else ::setenv("BURROW_DATA_DIR", previous.c_str(), 1);
+}
+
+// With no game data at all (the shipped document missing or damaged, and no live data) the start-up stops on
+// its own scene and says why, in the log and on the loading screen.
+TEST_F(StartupSequenceTest, UnreadableShippedDataStopsTheStartUpWithTheErrorOnScreen) {
+  struct Case {
+    const char* label;
+    const char* environment;
+    const char* bundle;
+    const char* document;  // nullptr: no document at all
+    const char* reason;
+  };
+  for (const Case& c : {Case{"release, document missing", "release", "com.burrowbrawl.game", nullptr,
+                             "The packaged resource ProtoData is missing"},
+                        Case{"development, no live data, document damaged", "develop", "com.burrowbrawl.game.dev",
+                             R"({"TrophyRoadDatas": [{"L": 1e999}]})", "cannot be read"}}) {
+    SCOPED_TRACE(c.label);
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "data");
+    if (c.document) std::ofstream(assets.Path() / "data" / "ProtoData.json") << c.document;
+    engine::Resources::SetRoot(assets.Path());
+    engine::Log::ClearMemory();
+    firstSceneBuilds = 0;
+    Use({Environment(c.environment, c.bundle)}, c.environment);
+    bb::ProtoDataStartupLoader::ResetInstance();
+    engine::SceneManager::LoadScene("Empty");  // off the previous case's screen
+    app->Step();
+
+    engine::SceneManager::LoadScene("ProtoLoader");
+    auto errorText = [] {
+      engine::GameObject* shown = engine::GameObject::Find("Error");
+      return shown ? shown->GetComponent<engine::Text>()->text : std::string();
+    };
+    EXPECT_TRUE(StepUntil([&] { return !errorText().empty(); }));
+    for (int i = 0; i < 10; ++i) app->Step();
+    engine::Resources::SetRoot({});
+
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "ProtoLoader");
+    EXPECT_EQ(firstSceneBuilds, 0);
+    EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
+    EXPECT_TRUE(Logged(std::string("The start-up stopped: ")));
+    EXPECT_TRUE(Logged(c.reason));
+    bb::AnalyticsProvider::Instance().Shutdown();
+  }
 }
 
 TEST_F(StartupSequenceTest, AStartWithoutAnyMatchingEnvironmentStopsOnTheFirstScene) {
