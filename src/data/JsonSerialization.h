@@ -64,7 +64,7 @@ class JsonSerialization {
       return nlohmann::ordered_json(obj);
     } else {
       // to_json written for nlohmann::json only (the NLOHMANN_DEFINE_TYPE macros): its member order.
-      return nlohmann::ordered_json::parse(nlohmann::json(obj).dump());
+      return nlohmann::ordered_json::parse(nlohmann::json(obj).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
   }
 

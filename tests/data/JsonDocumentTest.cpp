@@ -206,6 +206,12 @@ TEST(JsonDocument, UndescribedTypesGoThroughNlohmann) {
   EXPECT_EQ(read.label, "b");
   EXPECT_THROW(JsonSerialization::DeserializeObject<PlainRecord>(R"({"count": "five", "label": "b"})"), DataFormatError);
   EXPECT_EQ(JsonSerialization::SerializeObject(std::vector<int>{1, 2}), "[1,2]");
+  // Bytes that are not UTF-8 are written as U+FFFD on both paths, never thrown over.
+  EXPECT_EQ(JsonSerialization::SerializeObject(PlainRecord{1, "a\xFF"}), "{\"count\":1,\"label\":\"a\uFFFD\"}");
+  ProtoData named;
+  named.HeroStatDatas.emplace(1);
+  named.HeroStatDatas->at(0).Name = "b\xC3";
+  EXPECT_NE(JsonSerialization::SerializeObject(named).find("\"N\":\"b\uFFFD\""), std::string::npos);
 }
 
 TEST(JsonResources, AMissingResourceIsAbsent) {
