@@ -1,6 +1,7 @@
 #include "data/JsonSerialization.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "data/ValueConversion.h"
@@ -45,9 +46,13 @@ Value ReadScalar(const json& value, const ElementType& type, const std::string& 
   switch (type.type) {
     case ValueType::Int32: return ReadInteger<std::int32_t>(value, where);
     case ValueType::Int64: return ReadInteger<std::int64_t>(value, where);
-    case ValueType::Float:
+    case ValueType::Float: {
       if (!value.is_number()) Fail(where, "expected a number, found " + value.dump());
-      return value.get<float>();
+      // A double past the float range would not convert to a float at all.
+      double number = value.get<double>();
+      if (std::fabs(number) > std::numeric_limits<float>::max()) Fail(where, "the number " + value.dump() + " is out of range");
+      return static_cast<float>(number);
+    }
     case ValueType::Double:
       if (!value.is_number()) Fail(where, "expected a number, found " + value.dump());
       return value.get<double>();
@@ -217,7 +222,8 @@ ordered_json JsonSerialization::WriteObject(const TypeDescription& type, const v
 json JsonSerialization::Parse(std::string_view text) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Not only syntax errors: a number too large for a double (1e999) is nlohmann's out_of_range.
     throw DataFormatError(std::string("The JSON text is not valid: ") + error.what());
   }
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& arguments) {
-  std::string command = std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
+// `environment`: variable settings put before the command ("NAME='value'").
+RunResult RunGame(const std::string& arguments, const std::string& environment = "") {
+  std::string command = environment + " " + std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -70,5 +72,28 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
     RunResult run = RunGame(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+}
+
+// A data folder that cannot be used (BURROW_DATA_DIR naming a file, or a folder below one) is one error in
+// the log; the game runs on with its settings in memory and analytics off, and ends normally.
+TEST(GameBinaryTest, AnUnusableDataFolderIsOneErrorAndTheGameRunsOn) {
+  testing_support::TempDir dir;
+  std::string file = (dir.Path() / "a-file").string();
+  std::ofstream(file) << "not a folder";
+  for (const std::string& folder : {file, file + "/below"}) {
+    SCOPED_TRACE(folder);
+    RunResult run = RunGame("--fast --frames 300 --environment release", "BURROW_DATA_DIR='" + folder + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> errors;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" error ") != std::string::npos) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << run.output;
+    EXPECT_NE(errors[0].find("[Store]"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(folder), std::string::npos) << errors[0];
+    // Past the start-up: the first scene after "ProtoLoader" was loaded.
+    EXPECT_NE(run.output.find("loading scene '", run.output.find("loading scene 'ProtoLoader'") + 1), std::string::npos)
+        << run.output;
   }
 }
