@@ -91,7 +91,9 @@ std::optional<net::LinkConditions> LinkConditionsOf(const bb::GameOptions& optio
   if (text.empty()) return net::LinkConditions{};
   std::string error;
   auto conditions = net::ParseLinkConditions(text, error);
-  if (!conditions) std::fprintf(stderr, "burrowbrawl: BURROW_NET_SIM needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]: %s\n", error.c_str());
+  if (!conditions)
+    std::fprintf(stderr, "burrowbrawl: BURROW_NET_SIM needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]: %s\n",
+                 error.c_str());
   return conditions;
 }
 

@@ -132,6 +132,42 @@ TEST(EmbeddedServer, TheApplicationServicesTheServerJustBeforeTheClientsDispatch
   app.RemoveSystem(&network);
 }
 
+// A peer that breaks the rules is told why before it is dropped, in process as over UDP.
+TEST(EmbeddedServer, ARefusedPeerHearsWhyBeforeItsConnectionEnds) {
+  struct Raw : net::TransportHandler {
+    std::vector<std::string> seen;
+    void OnPeerConnected(net::PeerId) override { seen.push_back("connected"); }
+    void OnPeerDisconnected(net::PeerId) override { seen.push_back("disconnected"); }
+    void OnPeerReceived(net::PeerId, net::Channel, std::string_view bytes) override {
+      const auto decoded = net::DecodeServerMessage(bytes);
+      const auto* refused = std::get_if<net::RefusedMsg>(&decoded.message);
+      seen.push_back(refused ? "refused: " + refused->reason : "message");
+    }
+  } raw;
+  engine::VirtualClock clock;
+  net::EmbeddedServer server(clock, {0.030, 0.020, 0.5});
+  ASSERT_TRUE(server.Start());
+  auto endpoint = server.CreateClientTransport();
+  const net::PeerId peer = endpoint->Connect(std::string(net::MemoryNetwork::kHost), net::EmbeddedServer::kPort, raw);
+  ASSERT_NE(peer, 0u);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(1.0 / 60.0);
+      server.Service();
+      endpoint->Service(0, 1000);
+    }
+  };
+  frames(10);
+  ASSERT_EQ(raw.seen, std::vector<std::string>{"connected"});
+  endpoint->Send(peer, net::Channel::Reliable, "\xc1 not a message");
+  frames(30);
+  ASSERT_EQ(raw.seen.size(), 3u);
+  EXPECT_EQ(raw.seen[1].rfind("refused: malformed message", 0), 0u) << raw.seen[1];
+  EXPECT_EQ(raw.seen[2], "disconnected");
+  EXPECT_EQ(server.Server().PeerCount(), 0u);
+  EXPECT_EQ(server.Server().Stats().peersRefused, 1u);
+}
+
 // Two players on a simulated link: what the owner sends reliably reaches the other player late but whole and
 // in order; its streams arrive late and with gaps; and the same seed plays the same session again.
 TEST(EmbeddedServer, ASimulatedLinkDelaysAndLosesOnlyWhatItMayAndRepeatsWithItsSeed) {

@@ -57,7 +57,7 @@ class RoomServer final : private TransportHandler {
   // One turn of the loop: waits up to `waitSeconds` for traffic (a socket does; the in-process transport
   // never waits), handles what came, relays what is due.
   void Service(double waitSeconds);
-  // Services until `stop` becomes true.
+  // Services until `stop` becomes true (a server on its own socket: an in-process transport never waits).
   void Run(const std::atomic<bool>& stop);
 
   double Now() const { return clock_.Now(); }
