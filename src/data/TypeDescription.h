@@ -20,14 +20,16 @@
 #include <vector>
 
 #include "data/SheetAttribute.h"
+#include "engine/core/Value.h"
 
 namespace bb {
 
 enum class ValueType { Int32, Int64, Float, Double, Bool, String, Enum, Record };
 
-// One scalar value in transit between a text, a JSON value and a property. An absent string is
-// std::monostate; an enumeration travels as its number.
-using Value = std::variant<std::monostate, std::int32_t, std::int64_t, float, double, bool, std::string>;
+// One scalar value in transit between a text, a JSON value and a property: the game's one value type, of
+// which the game data uses null, bool, the numbers and strings. An absent string is std::monostate; an
+// enumeration travels as its number.
+using Value = engine::Value;
 
 struct EnumDescription {
   std::string name;
