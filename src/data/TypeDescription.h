@@ -280,15 +280,15 @@ template <typename T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(std::string typeName) {
-    type.name = std::move(typeName);
-    type.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    type_.name = std::move(typeName);
+    type_.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   }
 
   template <typename V>
   TypeBuilder& Property(std::string propertyName, V T::*member, std::string jsonKey = {}) {
     PropertyDescription p = reflection::Describe(std::move(propertyName), member);
     if (!jsonKey.empty()) p.jsonKey = std::move(jsonKey);
-    type.properties.push_back(std::move(p));
+    type_.properties.push_back(std::move(p));
     return *this;
   }
 
@@ -296,14 +296,14 @@ class TypeBuilder {
   template <typename V>
   TypeBuilder& Sheet(std::string propertyName, V T::*member, SheetAttribute sheet) {
     Property(std::move(propertyName), member);
-    type.properties.back().sheet = std::move(sheet);
+    type_.properties.back().sheet = std::move(sheet);
     return *this;
   }
 
-  TypeDescription Build() { return std::move(type); }
+  TypeDescription Build() { return std::move(type_); }
 
  private:
-  TypeDescription type;
+  TypeDescription type_;
 };
 
 }  // namespace bb

@@ -52,7 +52,8 @@ std::string Where(const std::string& file, const Include& include) {
 
 }  // namespace
 
-std::map<std::string, std::vector<Include>> ReadIncludes(const fs::path& root, const std::vector<std::string>& folders) {
+std::map<std::string, std::vector<Include>> ReadIncludes(const fs::path& root,
+                                                         const std::vector<std::string>& folders) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::map<std::string, std::vector<Include>> result;
   for (const auto& folder : folders) {
@@ -153,12 +154,10 @@ std::vector<std::string> Check(const Rules& rules, const std::map<std::string, s
 
   std::vector<std::string> reach;
   for (const auto& entry : rules.serverReach) {
-    auto layer = std::find_if(rules.layers.begin(), rules.layers.end(),
-                              [&](const Rules::Layer& l) { return l.name == entry; });
-    if (layer != rules.layers.end())
-      reach.insert(reach.end(), layer->units.begin(), layer->units.end());
-    else
-      reach.push_back(entry);
+    auto layer =
+        std::find_if(rules.layers.begin(), rules.layers.end(), [&](const Rules::Layer& l) { return l.name == entry; });
+    if (layer != rules.layers.end()) reach.insert(reach.end(), layer->units.begin(), layer->units.end());
+    else reach.push_back(entry);
   }
   auto reachable = [&](const std::string& path) {
     return std::any_of(reach.begin(), reach.end(), [&](const std::string& unit) { return InUnit(path, unit); });
@@ -182,8 +181,7 @@ std::vector<std::string> Check(const Rules& rules, const std::map<std::string, s
       if (include.resolved.empty()) {
         for (const auto& prefix : rules.banned) {
           if (include.name.compare(0, prefix.size(), prefix) == 0)
-            problems.push_back(Where(file, include) + chain + ": the room server's code uses no " + prefix +
-                               " header");
+            problems.push_back(Where(file, include) + chain + ": the room server's code uses no " + prefix + " header");
         }
       } else if (!reachable(include.resolved)) {
         problems.push_back(Where(file, include) + chain + ": outside what the room server's code may reach");

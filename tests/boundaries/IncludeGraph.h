@@ -24,7 +24,7 @@ struct Rules {
     std::string name;
     std::vector<std::string> units;
     std::vector<std::string> uses;  // the other layers its files may include
-    bool open = false;               // whether its units may include each other
+    bool open = false;              // whether its units may include each other
   };
   struct Exception {
     std::string file, include, reason;
