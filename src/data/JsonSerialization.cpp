@@ -86,8 +86,10 @@ ordered_json WriteScalar(const Value& value) {
         } else if constexpr (std::is_same_v<V, float>) {
           // Through the float's shortest text, so 0.1f is written as 0.1 and not 0.10000000149011612.
           return ParseDouble(FormatFloat(v));
-        } else {
+        } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
           return v;
+        } else {
+          throw DataFormatError("A " + std::string(engine::KindName(v)) + " is not a game-data value");
         }
       },
       value);
@@ -103,7 +105,8 @@ std::string KeyText(const Value& key) {
         else if constexpr (std::is_same_v<K, bool>) return k ? "true" : "false";
         else if constexpr (std::is_same_v<K, float>) return FormatFloat(k);
         else if constexpr (std::is_same_v<K, double>) return FormatDouble(k);
-        else return std::to_string(k);
+        else if constexpr (std::is_integral_v<K>) return std::to_string(k);
+        else throw DataFormatError("A " + std::string(engine::KindName(k)) + " is not a game-data key");
       },
       key);
 }
