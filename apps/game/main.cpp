@@ -21,7 +21,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "services/gallery/UiGallery.h"
-#include "shooter/sandbox/SandboxScene.h"
+#include "sandbox/SandboxScene.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 

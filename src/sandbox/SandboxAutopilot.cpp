@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxAutopilot.h"
+#include "sandbox/SandboxAutopilot.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxPrefabs.h"
 
 #include "shooter/Effects.h"
 

@@ -6,9 +6,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "platform/WeaponData.h"
 #include "shooter/ItemPickups.h"
-#include "shooter/sandbox/SandboxHero.h"
-#include "shooter/sandbox/SandboxPickupLook.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxPickupLook.h"
+#include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
 

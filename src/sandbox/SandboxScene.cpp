@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxScene.h"
+#include "sandbox/SandboxScene.h"
 
 #include <algorithm>
 
@@ -12,12 +12,12 @@
 #include "platform/CharacterData.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/MatchCameraController.h"
-#include "shooter/sandbox/FuelGauge.h"
-#include "shooter/sandbox/SandboxAutopilot.h"
-#include "shooter/sandbox/SandboxHero.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
-#include "shooter/sandbox/SandboxSounds.h"
-#include "shooter/sandbox/SandboxTuner.h"
+#include "sandbox/FuelGauge.h"
+#include "sandbox/SandboxAutopilot.h"
+#include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxSounds.h"
+#include "sandbox/SandboxTuner.h"
 
 namespace shooter {
 namespace {

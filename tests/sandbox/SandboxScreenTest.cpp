@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SourceDir.h"
 #include "support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/terrain/DestructibleTerrain.h"
-#include "shooter/sandbox/SandboxHero.h"
-#include "shooter/sandbox/SandboxScene.h"
+#include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxScene.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
   }
   ASSERT_TRUE(std::filesystem::exists(shot));
 
-  std::filesystem::path reference = std::filesystem::path(BB_SHOOTER_REFERENCE_DIR) / "SandboxDemo.png";
+  std::filesystem::path reference = std::filesystem::path(build::SourceDir) / "tests" / "sandbox" / "reference" / "SandboxDemo.png";
   if (std::getenv("BB_UPDATE_REFERENCE")) {
     std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
     GTEST_SKIP() << "reference written to " << reference;

@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxPickupLook.h"
+#include "sandbox/SandboxPickupLook.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Animator.h"

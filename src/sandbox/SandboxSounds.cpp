@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxSounds.h"
+#include "sandbox/SandboxSounds.h"
 
 #include <string>
 

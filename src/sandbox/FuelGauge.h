@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "shooter/sandbox/SandboxHero.h"
+#include "sandbox/SandboxHero.h"
 
 namespace shooter {
 

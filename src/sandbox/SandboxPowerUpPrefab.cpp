@@ -4,8 +4,8 @@
 #include "engine/core/Prefabs.h"
 #include "platform/PowerUpData.h"
 #include "shooter/ItemPickups.h"
-#include "shooter/sandbox/SandboxPickupLook.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxPickupLook.h"
+#include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
 namespace {

@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxHero.h"
+#include "sandbox/SandboxHero.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,7 +14,7 @@
 #include "platform/WeaponData.h"
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
-#include "shooter/sandbox/SandboxProjectile.h"
+#include "sandbox/SandboxProjectile.h"
 
 namespace shooter {
 namespace {

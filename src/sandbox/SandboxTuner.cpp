@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxTuner.h"
+#include "sandbox/SandboxTuner.h"
 
 #include <imgui.h>
 

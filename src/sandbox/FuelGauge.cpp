@@ -1,4 +1,4 @@
-#include "shooter/sandbox/FuelGauge.h"
+#include "sandbox/FuelGauge.h"
 
 #include "engine/ui/UiFactory.h"
 

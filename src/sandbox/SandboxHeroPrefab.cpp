@@ -6,8 +6,8 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "shooter/CharacterMovement.h"
-#include "shooter/sandbox/SandboxHero.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
 namespace {

@@ -1,8 +1,8 @@
 // The sandbox gun's bullet: its picture and the flight that cuts the terrain.
 #include "engine/core/Prefabs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
-#include "shooter/sandbox/SandboxProjectile.h"
+#include "sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxProjectile.h"
 
 namespace shooter {
 

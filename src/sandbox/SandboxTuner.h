@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "shooter/CharacterMovement.h"
-#include "shooter/sandbox/SandboxHero.h"
+#include "sandbox/SandboxHero.h"
 
 namespace shooter {
 

@@ -1,7 +1,7 @@
 // The jump pack's flame: a looping jet of sparks pointing down, hidden until the pack fires.
 #include "engine/core/Prefabs.h"
 #include "engine/render/ParticleEffect.h"
-#include "shooter/sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
 

@@ -10,9 +10,9 @@
 #include "match/GameMapLoader.h"
 #include "platform/CharacterData.h"
 #include "shooter/ItemPickups.h"
-#include "shooter/sandbox/SandboxHero.h"
-#include "shooter/sandbox/SandboxScene.h"
-#include "shooter/sandbox/SandboxTuner.h"
+#include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxScene.h"
+#include "sandbox/SandboxTuner.h"
 #include "support/PhysicsAppTest.h"
 
 namespace {

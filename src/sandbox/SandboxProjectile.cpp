@@ -1,4 +1,4 @@
-#include "shooter/sandbox/SandboxProjectile.h"
+#include "sandbox/SandboxProjectile.h"
 
 #include <cmath>
 #include <numbers>
