@@ -80,6 +80,12 @@ class MatchRules {
   virtual bool Respawns() const = 0;
   // The local human's death ends the match for this client at once.
   virtual bool DeathEndsMatch() const = 0;
+  // The match is over for this client: the rankings have arrived, or the local human died where a death
+  // ends the match. From then on this client runs no more match steps, so on a battle-royale map a dead
+  // master publishes no rankings and a dead human's rank stays the one its death gave.
+  bool IsGameOver(bool rankingsArrived, bool localHumanDead) const {
+    return rankingsArrived || (localHumanDead && DeathEndsMatch());
+  }
   // The pre-match countdown in seconds, given the scene's configured preparation time.
   virtual int PreparationTime(int configured) const { return configured; }
   virtual bool ShowsGrenadeButton() const { return true; }

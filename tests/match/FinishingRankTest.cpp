@@ -37,8 +37,8 @@ TEST(FinishingRankTest, TheHumansDeathAmongBotsRanksByTheLivingAndStaysDecided) 
 
   room.characters[0].dead = true;
   bb::MatchSnapshot snapshot = room.Snapshot();
-  EXPECT_TRUE(rules.DeathEndsMatch());
-  EXPECT_TRUE(rules.MatchOver(snapshot));  // no human lives
+  EXPECT_TRUE(rules.IsGameOver(false, true));  // over for this client before any ranking
+  EXPECT_TRUE(rules.MatchOver(snapshot));      // no human lives
   EXPECT_EQ(rank.Decide({}, Human, true, snapshot.counts.living), 4);
   EXPECT_EQ(rank.Position(), 4);
 
@@ -83,7 +83,8 @@ TEST(FinishingRankTest, RankFromTheRankingsOrFromADeath) {
 TEST(FinishingRankTest, OnATimedMapTheFirstDeathFixesTheRankAlthoughTheMatchGoesOn) {
   bb::TimedMatchRules rules;
   EXPECT_TRUE(rules.Respawns());
-  EXPECT_FALSE(rules.DeathEndsMatch());
+  EXPECT_FALSE(rules.IsGameOver(false, true));
+  EXPECT_TRUE(rules.IsGameOver(true, false));
   FinishingRank rank;
   EXPECT_EQ(rank.Decide({}, Human, true, 5), 6);
   EXPECT_EQ(rank.Decide(std::vector<int>{Human}, Human, false, 5), std::nullopt);
