@@ -13,8 +13,8 @@ static_assert(!NameRules::Adjectives.back().empty() && !NameRules::Nouns.back().
 // it repeats the current name (1 in 490), so the walk is there for filters that refuse most names.
 constexpr int MaxDraws = 64;
 
-// Decodes the code point at the front of `text` without consuming it; `length` gets its byte count
-// (1 for a byte that is not UTF-8).
+// Decodes the code point at the front of `text` without consuming it; `length` gets its byte count.
+// A byte that is not UTF-8 reads as U+FFFD, one byte long.
 char32_t PeekCodePoint(std::string_view text, std::size_t& length) {
   auto lead = static_cast<unsigned char>(text[0]);
   length = lead < 0x80            ? 1
@@ -23,13 +23,13 @@ char32_t PeekCodePoint(std::string_view text, std::size_t& length) {
            : (lead >> 3) == 0x1E   ? 4
                                    : 1;
   if (length > text.size()) length = 1;
-  if (length == 1) return lead;
+  if (length == 1) return lead < 0x80 ? lead : 0xFFFD;
   char32_t c = lead & (0x7Fu >> length);
   for (std::size_t i = 1; i < length; ++i) {
     auto next = static_cast<unsigned char>(text[i]);
     if ((next & 0xC0) != 0x80) {
       length = 1;
-      return lead;
+      return 0xFFFD;
     }
     c = (c << 6) | (next & 0x3Fu);
   }

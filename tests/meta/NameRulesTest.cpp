@@ -66,6 +66,13 @@ TEST(NameRulesTest, ValidateGivesTheErrorTextOrTheTrimmedName) {
   }
 }
 
+TEST(NameRulesTest, TrimDropsUnicodeWhiteSpaceOnlyAtTheEnds) {
+  EXPECT_EQ(NameRules::Trim("\xE2\x80\x83 Zany\xC2\xA0Mole \n"), "Zany\xC2\xA0Mole");
+  // Stray bytes are not UTF-8, so not the spaces U+0085 and U+00A0 that their values would be.
+  EXPECT_EQ(NameRules::Trim("\x85Zany\xA0"), "\x85Zany\xA0");
+  EXPECT_EQ(NameRules::Trim(" \t "), "");
+}
+
 TEST(NameRulesTest, EveryNameTheListsCanMakeIsAccepted) {
   NameRules rules(Shipped());
   for (std::string_view adjective : NameRules::Adjectives) {
