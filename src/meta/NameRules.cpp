@@ -17,11 +17,7 @@ constexpr int MaxDraws = 64;
 // A byte that is not UTF-8 reads as U+FFFD, one byte long.
 char32_t PeekCodePoint(std::string_view text, std::size_t& length) {
   auto lead = static_cast<unsigned char>(text[0]);
-  length = lead < 0x80            ? 1
-           : (lead >> 5) == 0x6    ? 2
-           : (lead >> 4) == 0xE    ? 3
-           : (lead >> 3) == 0x1E   ? 4
-                                   : 1;
+  length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
   if (length > text.size()) length = 1;
   if (length == 1) return lead < 0x80 ? lead : 0xFFFD;
   char32_t c = lead & (0x7Fu >> length);
@@ -38,8 +34,7 @@ char32_t PeekCodePoint(std::string_view text, std::size_t& length) {
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 }  // namespace

@@ -16,14 +16,13 @@ class NameRules {
   // A drawn name is one adjective, a space and one noun, each drawn uniformly from its list (the repeated
   // adjectives are meant: they are drawn twice as often).
   static constexpr std::array<std::string_view, 70> Adjectives = {
-      "Zany",    "Quirky",  "Wacky",   "Whimsical", "Bizarre", "Absurd",   "Lucid",   "Kooky",   "Fun",
-      "Outland", "Offbeat", "Amusing", "Comical",   "Droll",   "Goofy",    "Silly",   "Bonkers", "Loony",
-      "Light",   "Playful", "Cheeky",  "Frolic",    "Fancy",   "Farout",   "Oddball", "Laugh",   "Chuckle",
-      "Whacky",  "Zesty",   "Giddy",   "Jovial",    "Jolly",   "Lively",   "Uproar",  "Gleeful", "Jocular",
-      "Snickery", "Crazed", "Clown",   "Daft",      "Dippy",   "Funny",    "Hoot",    "Joke",    "Whimsy",
-      "Nonsense", "Giggle", "Quizz",   "Witty",     "Nutty",   "Odd",      "Curious", "Playful", "Capric",
-      "Humor",   "Ironic",  "Zippy",   "Animate",   "Bouncy",  "Chipper",  "Peppy",   "Perky",   "Sparkly",
-      "Zestful", "Absurd",  "Outrage", "Marvel",    "Whimsy",  "Freaky",   "Unreal"};
+      "Zany",    "Quirky",  "Wacky",   "Whimsical", "Bizarre", "Absurd",   "Lucid",    "Kooky",   "Fun",    "Outland",
+      "Offbeat", "Amusing", "Comical", "Droll",     "Goofy",   "Silly",    "Bonkers",  "Loony",   "Light",  "Playful",
+      "Cheeky",  "Frolic",  "Fancy",   "Farout",    "Oddball", "Laugh",    "Chuckle",  "Whacky",  "Zesty",  "Giddy",
+      "Jovial",  "Jolly",   "Lively",  "Uproar",    "Gleeful", "Jocular",  "Snickery", "Crazed",  "Clown",  "Daft",
+      "Dippy",   "Funny",   "Hoot",    "Joke",      "Whimsy",  "Nonsense", "Giggle",   "Quizz",   "Witty",  "Nutty",
+      "Odd",     "Curious", "Playful", "Capric",    "Humor",   "Ironic",   "Zippy",    "Animate", "Bouncy", "Chipper",
+      "Peppy",   "Perky",   "Sparkly", "Zestful",   "Absurd",  "Outrage",  "Marvel",   "Whimsy",  "Freaky", "Unreal"};
   static constexpr std::array<std::string_view, 7> Nouns = {"Hollin", "Mole",  "Ferret", "Otter",
                                                             "Weasel", "Civet", "Stoat"};
 

@@ -76,11 +76,11 @@ TEST(ProfanityFilterTest, ShippedListsRefuseBadWordsHoweverTheyAreSpelled) {
 TEST(ProfanityFilterTest, ShippedListsAcceptHarmlessWordsAndNames) {
   ASSERT_TRUE(Shipped().IsReady());
   const std::vector<const char*> accepted = {
-      "Scunthorpe", "classic",     "Classic",     "assassin",   "Assassin",  "therapist", "cocktail",
-      "Penistone",  "Pen Island",  "Essex",       "Sussex",     "Bass",      "Assist",    "Grass Hopper",
-      "As Sassy",   "Titan",       "T1t4n",       "Shiitake",   "Hello",     "Hello!",    "Zany Hollin",
-      "Player 1",   "Cla55ic",     "Hell",        "God Mode",   "Pawn Star", "",          "   ",
-      "Cook",       "assess",      "rapped",      "Bonner",     "who're",    "Shi'ite",   "O\xE2\x80\x99Hara",
+      "Scunthorpe",    "classic",    "Classic", "assassin", "Assassin",  "therapist", "cocktail",
+      "Penistone",     "Pen Island", "Essex",   "Sussex",   "Bass",      "Assist",    "Grass Hopper",
+      "As Sassy",      "Titan",      "T1t4n",   "Shiitake", "Hello",     "Hello!",    "Zany Hollin",
+      "Player 1",      "Cla55ic",    "Hell",    "God Mode", "Pawn Star", "",          "   ",
+      "Cook",          "assess",     "rapped",  "Bonner",   "who're",    "Shi'ite",   "O\xE2\x80\x99Hara",
       "\xC3\x89lodie",  // Élodie
   };
   for (const char* text : accepted) {
@@ -150,8 +150,7 @@ TEST(ProfanityFilterTest, AMissingListFailsTheLoadAndKeepsRefusing) {
   EXPECT_TRUE(filter.ContainsBadWord("Zany Hollin"));
   bool logged = false;
   for (const engine::LogEntry& entry : engine::Log::Snapshot()) {
-    logged |= entry.level == engine::LogLevel::Error &&
-              entry.text.find("NoSuchList.txt") != std::string::npos;
+    logged |= entry.level == engine::LogLevel::Error && entry.text.find("NoSuchList.txt") != std::string::npos;
   }
   EXPECT_TRUE(logged);
 }

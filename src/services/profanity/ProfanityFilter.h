@@ -52,8 +52,7 @@ class ProfanityFilter {
   void Load();
   // Makes the filter ready over the given list texts (file form, see WordMatcher::ParseList) at once,
   // replacing whatever was loaded. For tools and tests.
-  void LoadFromText(const std::vector<std::string>& badWordListTexts,
-                    const std::vector<std::string>& allowListTexts);
+  void LoadFromText(const std::vector<std::string>& badWordListTexts, const std::vector<std::string>& allowListTexts);
 
   bool IsReady() const { return State() == LoadState::Ready; }
   LoadState State() const { return state_.load(); }
@@ -73,7 +72,7 @@ class ProfanityFilter {
 
   const Sources sources_;
   std::atomic<LoadState> state_{LoadState::NotLoaded};
-  mutable std::mutex mutex_;  // guards matcher_ and worker_
+  mutable std::mutex mutex_;        // guards matcher_ and worker_
   std::condition_variable loaded_;  // told when state_ leaves Loading
   std::shared_ptr<const WordMatcher> matcher_;
   std::thread worker_;

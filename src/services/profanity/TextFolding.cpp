@@ -24,6 +24,7 @@ constexpr LetterCase L = LetterCase::Lower;
 constexpr LetterCase N = LetterCase::None;
 
 // Sorted by code point; ranges do not overlap.
+// clang-format off
 constexpr LetterFold LetterFolds[] = {
     // Latin-1
     {0x00C0, 0x00C5, "a", U}, {0x00C6, 0x00C6, "ae", U}, {0x00C7, 0x00C7, "c", U}, {0x00C8, 0x00CB, "e", U},
@@ -61,6 +62,7 @@ constexpr LetterFold LetterFolds[] = {
     {0x0456, 0x0457, "i", L}, {0x0458, 0x0458, "j", L}, {0x04BB, 0x04BB, "h", L}, {0x0501, 0x0501, "d", L},
     {0x051B, 0x051B, "q", L}, {0x051D, 0x051D, "w", L},
 };
+// clang-format on
 
 // Characters that show nothing and may be slipped between the letters of a word.
 bool IsInvisible(char32_t c) {
@@ -94,11 +96,7 @@ std::uint32_t LookAlikeLetters(char32_t c) {
 std::optional<char32_t> NextCodePoint(std::string_view& text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(0);
-  std::size_t length = lead < 0x80            ? 1
-                       : (lead >> 5) == 0x6    ? 2
-                       : (lead >> 4) == 0xE    ? 3
-                       : (lead >> 3) == 0x1E   ? 4
-                                               : 0;
+  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
   if (length == 0 || length > text.size()) {
     text.remove_prefix(1);
     return std::nullopt;
@@ -159,7 +157,7 @@ std::vector<FoldedSymbol> FoldText(std::string_view utf8) {
     std::optional<char32_t> read = NextCodePoint(utf8);
     char32_t c = read.value_or(0xFFFD);
     if (IsInvisible(c)) continue;
-    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;                       // full-width forms of ASCII
+    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;                     // full-width forms of ASCII
     if (c >= 0x1D7CE && c <= 0x1D7FF) c = '0' + (c - 0x1D7CE) % 10;  // mathematical digits
 
     Folded letter = FoldLetter(c);
@@ -169,7 +167,7 @@ std::vector<FoldedSymbol> FoldText(std::string_view utf8) {
     }
     if (!letter.letters.empty()) continue;
     std::uint32_t letters = LookAlikeLetters(c);
-    FoldedSymbol::Kind kind = letters              ? FoldedSymbol::Kind::LookAlike
+    FoldedSymbol::Kind kind = letters           ? FoldedSymbol::Kind::LookAlike
                               : IsApostrophe(c) ? FoldedSymbol::Kind::WordEnd
                                                 : FoldedSymbol::Kind::Separator;
     plain.push_back({kind, letters});

@@ -7,8 +7,7 @@
 
 namespace bb {
 
-WordMatcher::WordMatcher(const std::vector<std::string>& badWords,
-                         const std::vector<std::string>& allowedWords) {
+WordMatcher::WordMatcher(const std::vector<std::string>& badWords, const std::vector<std::string>& allowedWords) {
   std::set<std::string> folded;
   for (const std::string& entry : badWords) {
     if (std::string word = FoldListEntry(entry); !word.empty()) folded.insert(std::move(word));
@@ -77,8 +76,8 @@ std::optional<std::string> WordMatcher::Find(std::string_view text) const {
     bool between = i > 0 && i + 1 < symbols.size() && isPlainLetter(i - 1) && isPlainLetter(i + 1);
     bool lookAlikeAtEdge = symbol.kind == FoldedSymbol::Kind::LookAlike && !between;
     bool canEndWord = !symbol.CanBeLetter() || lookAlikeAtEdge;
-    bool canBeGap = lookAlikeAtEdge || symbol.kind == FoldedSymbol::Kind::Separator ||
-                    symbol.kind == FoldedSymbol::Kind::CaseBreak;
+    bool canBeGap =
+        lookAlikeAtEdge || symbol.kind == FoldedSymbol::Kind::Separator || symbol.kind == FoldedSymbol::Kind::CaseBreak;
     if (canEndWord) {
       if (auto word = endedWord()) return word;
     }
