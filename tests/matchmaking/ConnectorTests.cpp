@@ -21,6 +21,7 @@
 #include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/HatDatabase.h"
+#include "platform/MenuMessage.h"
 #include "startup/DataCarrier.h"
 
 namespace {
@@ -525,6 +526,35 @@ TEST_F(ConnectorTest, AFailedRandomJoinGoesToTheHookOrElseToAFallbackMatchmaking
   ASSERT_TRUE(searcher.client().JoinRandomRoom({{"isInMatchmaking", true}, {"isLive", false}}));
   ASSERT_TRUE(StepUntil([&] { return searcher.client().InRoom(); }, {&searcher}));
   EXPECT_EQ(searcher.client().RoomName(), client.RoomName());
+}
+
+TEST_F(ConnectorTest, FailedJoinsAndCreationsAreReportedToTheMenu) {
+  Connector& made = ConnectedConnector();
+  Observer other(server.Port(), "Host");  // the same nickname as the connector's player
+  ASSERT_TRUE(Connect(other));
+  ASSERT_TRUE(other.client().CreateRoom("Host", {}));
+  ASSERT_TRUE(nettest::Pump({&other.player}, [&] { return other.client().InRoom(); }));
+
+  int createFailures = 0;
+  made.onCreateRoomFailed.Listen(&createFailures, [&] { ++createFailures; });
+  made.SetTryingToJoinCustom(true);
+  ASSERT_TRUE(made.CreateCustomGame("Meadow", 8, true, false, false));
+  ASSERT_TRUE(StepUntil([&] { return createFailures == 1; }, {&other})) << "a room already bears the nickname";
+  EXPECT_FALSE(made.tryingToJoinCustom());
+
+  // A custom game that is gone: the service's message waits for the menu, and nothing else is tried.
+  shooter::MenuMessage::Take();
+  ASSERT_TRUE(made.JoinCustomGame(net::RoomInfo{"gone"}));
+  ASSERT_TRUE(StepUntil([&] { return shooter::MenuMessage::HasPending(); }, {&other}));
+  EXPECT_FALSE(shooter::MenuMessage::Take()->empty());
+  StepFor(20, {&other});
+  EXPECT_FALSE(client.InRoom());
+
+  // Any other failed join by name falls back to a random join of whatever room is open.
+  made.SetTryingToJoinCustom(false);
+  ASSERT_TRUE(client.JoinRoom("also gone"));
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }, {&other}));
+  EXPECT_EQ(client.RoomName(), "Host");
 }
 
 TEST_F(ConnectorTest, FindMatchJoinsOnlyOpenMatchmakingRoomsOfTheSameBuildKind) {
