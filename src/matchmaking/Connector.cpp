@@ -12,7 +12,6 @@
 #include "matchmaking/MapPoolScriptable.h"
 #include "matchmaking/RandomNameGenerator.h"
 #include "meta/PlayerModel.h"
-#include "net/engine/NetworkSystem.h"
 #include "platform/HatDatabase.h"
 #include "platform/MenuMessage.h"
 #include "startup/DataCarrier.h"
@@ -86,7 +85,7 @@ void Connector::Detach() {
 void Connector::Start() {
   if (duplicate_) return;
   if (service_ == nullptr) {
-    if (net::NetworkSystem* network = net::NetworkSystem::Main()) Attach(&network->service());
+    if (net::RoomService* service = net::MainRoomService()) Attach(service);
   }
   if (service_ == nullptr) {
     engine::Log::Error(kLog, "no room service: matchmaking is off");

@@ -6,9 +6,9 @@
 // every seat is taken.
 //
 // One working instance: the first connector made is kept across scene loads and reached through
-// instance(); a later one (a menu scene built again) destroys itself at once. It talks to the room service
-// of the game's NetworkSystem unless Use() names another. Every call and every callback runs on the frame
-// thread.
+// instance(); a later one (a menu scene built again) destroys itself at once. It talks to the game's own
+// room connection (net::MainRoomService) unless Use() names another. Every call and every callback runs on
+// the frame thread.
 //
 // Room properties this connector writes (the match flow reads them):
 //   "started" (bool, false at creation), "map" (string), "customAllowBots", "customDisableAi",
@@ -94,7 +94,7 @@ class Connector final : public engine::Component, private net::RoomCallbacks {
   // The live connector; when there is none, makes one on a new object named "Connector".
   static Connector& EnsureExists();
 
-  // Talks to `service` from now on instead of the game's NetworkSystem (a test's client, a tool's).
+  // Talks to `service` from now on instead of the game's own connection (a test's client, a tool's).
   void Use(net::RoomService& service);
   net::RoomService* service() const { return service_; }
 

@@ -23,6 +23,10 @@ std::vector<NetworkSystem*>& Systems() {
 NetworkSystem::NetworkSystem(RoomClient& client) : client_(client) {
   client_.SetObjectSink(this);
   Systems().push_back(this);
+  SetMainRoomServiceProvider([]() -> RoomService* {
+    NetworkSystem* main = Main();
+    return main ? &main->service() : nullptr;
+  });
 }
 
 NetworkSystem::~NetworkSystem() {
