@@ -59,6 +59,8 @@ class ItemSpawnerComponent : public engine::Cloneable<ItemSpawnerComponent, Item
  public:
   // Seconds until the next try (the first comes after one interval).
   float timeLeft() const { return timer_; }
+  // Counts `pickup` as the one lying at the point (one the map placed), so no other joins it while it lies.
+  void AdoptPickup(engine::GameObject& pickup) { spawned_ = &pickup; }
   // Advances by `deltaTime`: when due on the master client and the last spawned pickup is gone or
   // collected, spawns a new one at this object's position.
   void Step(float deltaTime);
