@@ -14,9 +14,9 @@
 #include "net/engine/NetworkCalls.h"
 #include "platform/Pickups.h"
 #include "platform/WeaponData.h"
+#include "sandbox/SandboxProjectile.h"
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
-#include "sandbox/SandboxProjectile.h"
 
 namespace shooter {
 namespace {

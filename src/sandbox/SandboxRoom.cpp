@@ -24,7 +24,8 @@ void SandboxRoom::Update() {
   if (room->State() == net::ClientState::Disconnected) {
     if (connectAsked_) {
       // Asked once: a sandbox whose server is not there plays on without a room rather than retrying.
-      if (!reportedNoRoom_) engine::Log::Warning("Sandbox", "no connection to the room server: the sandbox runs without a room");
+      if (!reportedNoRoom_)
+        engine::Log::Warning("Sandbox", "no connection to the room server: the sandbox runs without a room");
       reportedNoRoom_ = true;
       return;
     }

@@ -10,10 +10,8 @@
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
 #include "net/engine/NetworkSystem.h"
-#include "platform/MatchContext.h"
 #include "platform/CharacterData.h"
-#include "shooter/ControlsManager.h"
-#include "shooter/MatchCameraController.h"
+#include "platform/MatchContext.h"
 #include "sandbox/FuelGauge.h"
 #include "sandbox/SandboxAutopilot.h"
 #include "sandbox/SandboxHero.h"
@@ -21,6 +19,8 @@
 #include "sandbox/SandboxRoom.h"
 #include "sandbox/SandboxSounds.h"
 #include "sandbox/SandboxTuner.h"
+#include "shooter/ControlsManager.h"
+#include "shooter/MatchCameraController.h"
 
 namespace shooter {
 namespace {

@@ -1,8 +1,8 @@
 #include "shooter/InputRecording.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <sstream>
 
 namespace shooter {
@@ -14,8 +14,8 @@ struct Flag {
 };
 
 constexpr Flag Flags[] = {
-    {'a', &CharacterInput::aimHeld},     {'s', &CharacterInput::shootPressed},   {'S', &CharacterInput::shootHeld},
-    {'t', &CharacterInput::autoAim},     {'j', &CharacterInput::jumpPressed},    {'J', &CharacterInput::jumpHeld},
+    {'a', &CharacterInput::aimHeld},        {'s', &CharacterInput::shootPressed}, {'S', &CharacterInput::shootHeld},
+    {'t', &CharacterInput::autoAim},        {'j', &CharacterInput::jumpPressed},  {'J', &CharacterInput::jumpHeld},
     {'g', &CharacterInput::grenadePressed}, {'m', &CharacterInput::meleePressed}, {'d', &CharacterInput::dig},
 };
 

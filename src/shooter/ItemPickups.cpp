@@ -38,7 +38,8 @@ void ItemPickup::Configure(const std::vector<net::Value>& spawnData) {
 }
 
 void ItemPickup::Awake() {
-  if (const bb::MatchContext* context = bb::MatchContext::For(gameObject())) Configure(context->SpawnDataOf(gameObject()));
+  if (const bb::MatchContext* context = bb::MatchContext::For(gameObject()))
+    Configure(context->SpawnDataOf(gameObject()));
 }
 
 void ItemPickup::Touch(engine::Collider2D& other) {

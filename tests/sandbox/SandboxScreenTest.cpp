@@ -11,9 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SourceDir.h"
 #include "GameRoom.h"
-#include "support/TempDir.h"
+#include "SourceDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +21,7 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "sandbox/SandboxHero.h"
 #include "sandbox/SandboxScene.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -46,8 +46,10 @@ class PickupTest : public RoomTest {
       object.tag = "Player";
       object.AddComponent<Collector>();
     });
-    engine::Prefabs::Register("TestPowerUp", [](engine::GameObject& object) { object.AddComponent<shooter::PowerUpPickup>(); });
-    engine::Prefabs::Register("TestWeapon", [](engine::GameObject& object) { object.AddComponent<shooter::WeaponPickup>(); });
+    engine::Prefabs::Register("TestPowerUp",
+                              [](engine::GameObject& object) { object.AddComponent<shooter::PowerUpPickup>(); });
+    engine::Prefabs::Register("TestWeapon",
+                              [](engine::GameObject& object) { object.AddComponent<shooter::WeaponPickup>(); });
   }
 
   template <typename P>
@@ -75,12 +77,15 @@ TEST_F(PickupTest, CollectedOnTheMasterTheCallGoesToEveryCopyAndThePickupLeavesT
   engine::GameObject* hero = b.context->Instantiate("TestHero", {0, 0, 0});
   ASSERT_NE(hero, nullptr);
   const int heroView = b.context->ViewIdOf(*hero);
-  engine::GameObject* power = a.context->InstantiateRoomObject("TestPowerUp", {5, 0, 0}, 0, {net::Value(2), net::Value(1), net::Value(0)});
-  engine::GameObject* weapon = a.context->InstantiateRoomObject("TestWeapon", {8, 0, 0}, 0, {net::Value(1.0f), net::Value(-1)});
+  engine::GameObject* power =
+      a.context->InstantiateRoomObject("TestPowerUp", {5, 0, 0}, 0, {net::Value(2), net::Value(1), net::Value(0)});
+  engine::GameObject* weapon =
+      a.context->InstantiateRoomObject("TestWeapon", {8, 0, 0}, 0, {net::Value(1.0f), net::Value(-1)});
   ASSERT_TRUE(power && weapon);
   const int powerView = a.context->ViewIdOf(*power), weaponView = a.context->ViewIdOf(*weapon);
   ASSERT_TRUE(StepUntil([&] {
-    return Copy<Collector>(a, heroView) && Copy<shooter::PowerUpPickup>(b, powerView) && Copy<shooter::WeaponPickup>(b, weaponView);
+    return Copy<Collector>(a, heroView) && Copy<shooter::PowerUpPickup>(b, powerView) &&
+           Copy<shooter::WeaponPickup>(b, weaponView);
   }));
   EXPECT_EQ(Copy<shooter::PowerUpPickup>(b, powerView)->itemId, 2) << "a networked pickup reads its spawn data";
   EXPECT_EQ(Copy<shooter::WeaponPickup>(b, weaponView)->itemId, 1);
