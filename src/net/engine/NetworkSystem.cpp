@@ -90,6 +90,29 @@ NetworkView& NetworkSystem::AddSceneView(engine::GameObject& object, int viewId)
   return view;
 }
 
+int NetworkSystem::ViewIdOf(const engine::GameObject& object) const {
+  const auto* view = object.GetComponent<NetworkView>();
+  return view != nullptr && view->system_ == this ? view->viewId() : 0;
+}
+
+bool NetworkSystem::IsNetworked(const engine::GameObject& object) const {
+  return object.GetComponent<NetworkView>() != nullptr;
+}
+
+std::vector<Value> NetworkSystem::SpawnDataOf(const engine::GameObject& object) const {
+  const auto* view = object.GetComponent<NetworkView>();
+  return view != nullptr && view->system_ == this ? view->spawnData() : std::vector<Value>{};
+}
+
+engine::GameObject* NetworkSystem::CreateNetworked(const std::string& prefab, engine::Vec3 position, float rotation,
+                                                   std::vector<Value> spawnData, bool roomOwned) {
+  return Create(prefab, position, rotation, std::move(spawnData), roomOwned);
+}
+
+bool NetworkSystem::AddSceneObject(engine::GameObject& object, int viewId) {
+  return AddSceneView(object, viewId).system() == this;
+}
+
 NetworkView* NetworkSystem::FindView(int viewId) {
   auto found = views_.find(viewId);
   if (found == views_.end()) return nullptr;
