@@ -32,6 +32,7 @@ class NotingPool : public shooter::EffectPool {
                                                             : &engine::GameObject::Create(name);
     object->transform().SetPosition(position);
     object->transform().SetRotation(rotation);
+    objects.push_back(object);
     return object;
   }
   engine::GameObject* SpawnDamagePopup(engine::Vec3 position, int) override { return Spawn("DamagePopup", position); }
@@ -45,6 +46,7 @@ class NotingPool : public shooter::EffectPool {
     return names;
   }
   std::vector<Shown> shown;
+  std::vector<engine::GameObject*> objects;  // what each Spawn gave, in the order of `shown`
   int returned = 0;
 };
 
