@@ -39,7 +39,8 @@ Pixels Meadow() {
   p.height = surface->h;
   p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
   for (int y = 0; y < p.height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     std::copy(row, row + p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
   }
   SDL_FreeSurface(surface);
@@ -76,7 +77,7 @@ void StepWith60Projectiles(benchmark::State& state) {
 
   Pixels map = Meadow();
   engine::GameObject& ground = engine::GameObject::Create("Terrain");
-  ground.tag = bb::CombatTags::Destructible;
+  ground.tag = bb::combat_tags::Destructible;
   ground.transform().SetPosition({0, map.height / 32.0f, 0});
   auto& terrain = ground.AddComponent<engine::DestructibleTerrain>();
   terrain.SetPixels(map.width, map.height, std::move(map.rgba));
@@ -90,7 +91,7 @@ void StepWith60Projectiles(benchmark::State& state) {
 
   for (int i = 0; i < 8; ++i) {
     engine::GameObject& hero = engine::GameObject::Create("Hero");
-    hero.tag = bb::CombatTags::Player;
+    hero.tag = bb::combat_tags::Player;
     hero.transform().SetPosition({8.0f + i * 14.0f, 40, 0});
     auto& body = hero.AddComponent<engine::Rigidbody2D>();
     body.SetConstraints(engine::FreezeRotation);
@@ -134,7 +135,7 @@ void StepWith60Projectiles(benchmark::State& state) {
     steps.push_back(end - start);
     flights.push_back(end - flown);
     for (bb::Projectile* p : projectiles) {
-      if (p->ended()) launch(*p);  // always 60 in flight
+      if (p->Ended()) launch(*p);  // always 60 in flight
     }
   }
   state.counters["hits"] = static_cast<double>(hooks.hits);

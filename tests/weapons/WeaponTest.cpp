@@ -45,17 +45,16 @@ class WeaponTest : public WeaponsTest {
     weapon.owner.character = &character;
     return weapon;
   }
-
 };
 
 TEST_F(WeaponTest, EveryClientDrawsTheSamePelletsForTheSameSeed) {
   // The world rotation each pellet of a shot flies along.
   auto shoot = [&](bb::Weapon& weapon, int seed) {
-    std::size_t from = pool.shown.size();
+    std::size_t from = pool_.shown.size();
     weapon.Shoot(0, seed);
     std::vector<float> headings;
-    for (std::size_t i = from; i < pool.shown.size(); ++i) {
-      if (pool.shown[i].name == "Pellet") headings.push_back(pool.objects[i]->transform().rotation());
+    for (std::size_t i = from; i < pool_.shown.size(); ++i) {
+      if (pool_.shown[i].name == "Pellet") headings.push_back(pool_.objects[i]->transform().rotation());
     }
     return headings;
   };
@@ -72,7 +71,7 @@ TEST_F(WeaponTest, EveryClientDrawsTheSamePelletsForTheSameSeed) {
     EXPECT_NEAR(a[i], 30 + shared + fan[i], 1e-4f) << "pellet " << i;
     EXPECT_EQ(a[i], b[i]) << "pellet " << i;
   }
-  auto* middle = pool.objects[2]->GetComponent<bb::Projectile>();
+  auto* middle = pool_.objects[2]->GetComponent<bb::Projectile>();
   Vec2 before = middle->transform().position().xy();
   middle->Step(0.01f);
   Vec2 step = middle->transform().position().xy() - before;
@@ -82,7 +81,7 @@ TEST_F(WeaponTest, EveryClientDrawsTheSamePelletsForTheSameSeed) {
   ASSERT_EQ(other.size(), 5u);
   EXPECT_GT(std::fabs(other[2] - a[2]), 1e-3f) << "another seed, another inaccuracy";
 
-  EXPECT_EQ(here.fireControl().curAmmo(), here.settings.ammo - 2) << "each shot takes one from the reserve";
+  EXPECT_EQ(here.FireState().CurAmmo(), here.settings.ammo - 2) << "each shot takes one from the reserve";
   EXPECT_FLOAT_EQ(here.transform().localPosition.x, -here.settings.kickbackAmount);
 }
 
@@ -97,8 +96,8 @@ TEST_F(WeaponTest, ACharacterFacingLeftShootsWhereItAims) {
   projectiles[0]->Step(0.01f);
   Vec2 step = projectiles[0]->transform().position().xy() - before;
   EXPECT_NEAR(std::atan2(step.y, step.x) * 180.0f / 3.14159265f, 150, 0.01f);
-  EXPECT_EQ(projectiles[0]->launch().damage, 12);
-  EXPECT_EQ(projectiles[0]->launch().owner.playerId, 3);
+  EXPECT_EQ(projectiles[0]->Launch().damage, 12);
+  EXPECT_EQ(projectiles[0]->Launch().owner.playerId, 3);
 }
 
 TEST_F(WeaponTest, TheFireControlSendsEachShotWithTheAimAndTellsTheHudOfADryPull) {
@@ -106,7 +105,7 @@ TEST_F(WeaponTest, TheFireControlSendsEachShotWithTheAimAndTellsTheHudOfADryPull
   weapon.settings.clipSize = 1;
   weapon.settings.rateOfFire = 5;
   weapon.settings.clipReloadTime = 100;
-  weapon.fireControl().Reset(weapon.settings);
+  weapon.FireState().Reset(weapon.settings);
   std::vector<Vec2> sent;
   int acknowledged = 0, dryPulls = 0;
   weapon.onShoot = [&](Vec2 aim) { sent.push_back(aim); };

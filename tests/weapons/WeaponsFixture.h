@@ -91,7 +91,7 @@ class WeaponsTest : public PhysicsAppTest {
   // A character: a body with a circle, tagged "Player", centred at `at`.
   engine::GameObject& Character(const std::string& name, engine::Vec2 at) {
     engine::GameObject& object = engine::GameObject::Create(name);
-    object.tag = bb::CombatTags::Player;
+    object.tag = bb::combat_tags::Player;
     object.transform().SetPosition(at);
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.gravityScale = 0;
@@ -113,7 +113,7 @@ class WeaponsTest : public PhysicsAppTest {
   // A solid terrain slab, `width` x `height` pixels at 32 a metre, its top-left corner at `topLeft`.
   engine::DestructibleTerrain& Slab(engine::Vec2 topLeft, int width, int height) {
     engine::GameObject& object = engine::GameObject::Create("Terrain");
-    object.tag = bb::CombatTags::Destructible;
+    object.tag = bb::combat_tags::Destructible;
     object.transform().SetPosition(topLeft);
     auto& terrain = object.AddComponent<engine::DestructibleTerrain>();
     terrain.SetPixels(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255));
@@ -132,11 +132,11 @@ class WeaponsTest : public PhysicsAppTest {
 
   bb::ProjectileWorld World() {
     bb::ProjectileWorld world;
-    world.pool = &pool;
-    world.hooks = &hooks;
+    world.pool = &pool_;
+    world.hooks = &hooks_;
     return world;
   }
 
-  NotingPool pool;
-  NotingHooks hooks;
+  NotingPool pool_;
+  NotingHooks hooks_;
 };

@@ -14,14 +14,14 @@ namespace bb {
 
 // Tags the weapons read on what they touch. A target object carries its tag on the object that has the
 // body (or, for a static collider, on the collider's own object).
-namespace CombatTags {
+namespace combat_tags {
 inline constexpr const char* Player = "Player";
 inline constexpr const char* Crate = "Crate";
 inline constexpr const char* Pickup = "Pickup";
 inline constexpr const char* Portal = "Portal";
 inline constexpr const char* Destructible = "Dest";
 inline constexpr const char* TutorialDummy = "TutorialDummy";
-}  // namespace CombatTags
+}  // namespace combat_tags
 
 enum class DamageSource { Projectile, Explosion, Melee };
 

@@ -48,9 +48,9 @@ ExplosionTargets FindExplosionTargets(engine::Vec2 center, float radius) {
   }
   for (engine::GameObject* object : candidates) {
     std::vector<engine::GameObject*>* list = nullptr;
-    if (object->CompareTag(CombatTags::Player)) list = &targets.characters;
-    else if (object->CompareTag(CombatTags::Crate)) list = &targets.crates;
-    else if (object->CompareTag(CombatTags::TutorialDummy)) list = &targets.dummies;
+    if (object->CompareTag(combat_tags::Player)) list = &targets.characters;
+    else if (object->CompareTag(combat_tags::Crate)) list = &targets.crates;
+    else if (object->CompareTag(combat_tags::TutorialDummy)) list = &targets.dummies;
     if (list && BlastReaches(center, radius, *object)) list->push_back(object);
   }
   return targets;

@@ -22,11 +22,11 @@ struct FireInput {
 
 // What one step asks of the character.
 struct FireEvents {
-  int shots = 0;            // shots to send (the character's shoot command, once each)
-  int acknowledgements = 0; // shots the character acknowledges on its controls (fired, burst or dry)
+  int shots = 0;             // shots to send (the character's shoot command, once each)
+  int acknowledgements = 0;  // shots the character acknowledges on its controls (fired, burst or dry)
   bool burstStarted = false;
-  bool dryShot = false;     // the trigger found an empty clip or reserve
-  bool dryFeedback = false; // the first dry shot of this pull: dry click, ammunition pips shake and flash
+  bool dryShot = false;      // the trigger found an empty clip or reserve
+  bool dryFeedback = false;  // the first dry shot of this pull: dry click, ammunition pips shake and flash
   bool showAimingImage = false;
 };
 
@@ -53,14 +53,14 @@ class FireControl {
   // Refills the reserve (an ammunition pickup).
   void RefillAmmo(const WeaponSettings& s) { curAmmo_ = s.ammo; }
 
-  bool bursting() const { return bursting_; }
-  float readiness() const { return curFR_; }
-  int clipAmount() const { return clipAmount_; }
-  float clipReloadStatus() const { return clipReloadStatus_; }
-  int curAmmo() const { return curAmmo_; }
-  bool afterShootOnLastFrame() const { return afterShootOnLastFrame_; }
+  bool Bursting() const { return bursting_; }
+  float Readiness() const { return curFR_; }
+  int ClipAmount() const { return clipAmount_; }
+  float ClipReloadStatus() const { return clipReloadStatus_; }
+  int CurAmmo() const { return curAmmo_; }
+  bool AfterShootOnLastFrame() const { return afterShootOnLastFrame_; }
   // A burst is running or the weapon is not ready again after a shot.
-  bool afterShootGoing() const { return bursting_ || curFR_ < 1; }
+  bool AfterShootGoing() const { return bursting_ || curFR_ < 1; }
 
  private:
   void BurstStep(const WeaponSettings& s, float seconds, FireEvents& events);

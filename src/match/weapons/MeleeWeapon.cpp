@@ -28,13 +28,12 @@ engine::Vec2 MeleeWeapon::BoxCenter(int facing) const {
   return {at.x + attackRange.x / 2 * side, at.y + attackRangeYOffset};
 }
 
-std::vector<engine::GameObject*> MeleeWeapon::Attack(bool mine, const ShotOwner& attacker, int powerUps,
-                                                     int facing) {
+std::vector<engine::GameObject*> MeleeWeapon::Attack(bool mine, const ShotOwner& attacker, int powerUps, int facing) {
   std::vector<engine::GameObject*> struck;
   if (mine) {
     for (engine::Collider2D* collider : engine::Physics2D::OverlapBoxAll(BoxCenter(facing), attackRange, 0)) {
       engine::GameObject& target = TargetOf(*collider);
-      if (!target.CompareTag(CombatTags::Player) || IsPartOf(target, attacker.character.get())) continue;
+      if (!target.CompareTag(combat_tags::Player) || IsPartOf(target, attacker.character.get())) continue;
       if (std::find(struck.begin(), struck.end(), &target) != struck.end()) continue;
       struck.push_back(&target);
     }

@@ -21,10 +21,10 @@ namespace bb {
 class MeleeWeapon : public engine::Cloneable<MeleeWeapon> {
  public:
   int damage = 25;
-  float attackSpeed = 1.5f;           // readiness per second: blows per second at most
+  float attackSpeed = 1.5f;  // readiness per second: blows per second at most
   engine::Vec2 attackRange{1.4f, 1.2f};
   float attackRangeYOffset = 0;
-  float visualSeconds = 0.25f;        // how long the melee visual shows after a blow
+  float visualSeconds = 0.25f;  // how long the melee visual shows after a blow
   std::vector<std::string> attackSounds{"MeleeSwing"};
   std::string hitEffect = "BodyHit";
   engine::Ref<engine::Animator> animator;
@@ -34,8 +34,8 @@ class MeleeWeapon : public engine::Cloneable<MeleeWeapon> {
 
   // Owner's client, every step: readiness grows while below 1.
   void Tick(float seconds);
-  bool ready() const { return readiness_ >= 1; }
-  float readiness() const { return readiness_; }
+  bool Ready() const { return readiness_ >= 1; }
+  float Readiness() const { return readiness_; }
   // Owner's client: when ready, spends the readiness and returns true (then send the blow to everyone).
   bool TryStartAttack();
 
@@ -45,7 +45,7 @@ class MeleeWeapon : public engine::Cloneable<MeleeWeapon> {
   // The box of a blow: its centre and size, in world space.
   engine::Vec2 BoxCenter(int facing) const;
 
-  bool isAttacking() const { return visualLeft_ > 0; }
+  bool IsAttacking() const { return visualLeft_ > 0; }
   void Update() override;
 
  private:

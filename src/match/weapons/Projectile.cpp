@@ -100,7 +100,7 @@ void Projectile::Step(float seconds) {
 bool Projectile::CheckHit(const engine::RaycastHit2D& hit) {
   engine::GameObject& target = TargetOf(*hit.collider);
   if (IsPartOf(target, launch_.owner.character.get())) return false;
-  if (target.CompareTag(CombatTags::Pickup) || target.CompareTag(CombatTags::Portal)) return false;
+  if (target.CompareTag(combat_tags::Pickup) || target.CompareTag(combat_tags::Portal)) return false;
 
   // The flight ends where the circle touched: effects and a blast happen there.
   transform().SetPosition(engine::Vec3(hit.centroid.x, hit.centroid.y, transform().position().z));
@@ -108,24 +108,25 @@ bool Projectile::CheckHit(const engine::RaycastHit2D& hit) {
   CombatHooks* hooks = world_.hooks;
   bool terrain = engine::DestructibleTerrain::FromCollider(hit.collider) != nullptr;
 
-  if (target.CompareTag(CombatTags::Destructible)) {
+  if (target.CompareTag(combat_tags::Destructible)) {
     Show(obstacleHit, hit.point);
     Cut(hit.point);
   } else if (explosionRadius > 0) {
     Show(explosion, hit.centroid);
     if (mine) Explode();
-  } else if (target.CompareTag(CombatTags::Player)) {
+  } else if (target.CompareTag(combat_tags::Player)) {
     if (hooks && hooks->IsProtected(target)) {
       Show(shieldHit, hit.point);
     } else {
-      if (mine && hooks) hooks->DamageCharacter(target, launch_.owner.playerId, launch_.powerUps, launch_.damage,
-                                                DamageSource::Projectile);
+      if (mine && hooks)
+        hooks->DamageCharacter(target, launch_.owner.playerId, launch_.powerUps, launch_.damage,
+                               DamageSource::Projectile);
       Show(bodyHit, hit.point);
     }
-  } else if (target.CompareTag(CombatTags::Crate)) {
+  } else if (target.CompareTag(combat_tags::Crate)) {
     if (mine && hooks) hooks->DamageCrate(target, launch_.damage, launch_.powerUps);
     Show(crateHit, hit.point);
-  } else if (target.CompareTag(CombatTags::TutorialDummy)) {
+  } else if (target.CompareTag(combat_tags::TutorialDummy)) {
     if (mine && hooks) hooks->DamageDummy(target, launch_.damage, launch_.powerUps);
     Show(bodyHit, hit.point);
   } else {

@@ -41,12 +41,12 @@ struct ProjectileWorld {
 
 // One flight: what the shot hands the projectile.
 struct ProjectileLaunch {
-  float speed = 36;         // metres per second
-  float acceleration = 0;   // metres per second squared, along the flight (negative slows it)
-  int direction = 1;        // +1 along the facing axis, -1 against it (a character facing left)
-  float lifetime = 0;       // seconds; 0: unlimited
-  int powerUps = 0;         // the shooter's power-up count
-  float maxDistance = 0;    // metres; 0: unlimited
+  float speed = 36;        // metres per second
+  float acceleration = 0;  // metres per second squared, along the flight (negative slows it)
+  int direction = 1;       // +1 along the facing axis, -1 against it (a character facing left)
+  float lifetime = 0;      // seconds; 0: unlimited
+  int powerUps = 0;        // the shooter's power-up count
+  float maxDistance = 0;   // metres; 0: unlimited
   engine::Vec2 stampSize{2, 2};
   bool destroyWhenOwnerDies = false;
   ShotOwner owner;
@@ -79,13 +79,13 @@ class Projectile : public engine::Cloneable<Projectile> {
   // The blast of an explosive projectile at its position: only the owner's copy hurts and cuts.
   void Explode();
 
-  bool ended() const { return destroyNow_; }
-  bool maxDistanceReached() const { return maxDistanceReached_; }
-  float travelled() const { return curDistance_; }
-  float curSpeed() const { return curSpeed_; }
-  float flightTime() const { return curLifetime_; }
-  engine::Vec2 startPosition() const { return startPosition_; }
-  const ProjectileLaunch& launch() const { return launch_; }
+  bool Ended() const { return destroyNow_; }
+  bool MaxDistanceReached() const { return maxDistanceReached_; }
+  float Travelled() const { return curDistance_; }
+  float CurSpeed() const { return curSpeed_; }
+  float FlightTime() const { return curLifetime_; }
+  engine::Vec2 StartPosition() const { return startPosition_; }
+  const ProjectileLaunch& Launch() const { return launch_; }
 
  private:
   // Acts on one swept hit; true when it ends the flight.

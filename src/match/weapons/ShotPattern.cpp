@@ -25,9 +25,7 @@ float PelletFanAngle(int index, int pellets, float spread) {
   return (static_cast<float>(index) + 0.5f) * (2 * spread / static_cast<float>(pellets)) - spread;
 }
 
-float ShotInaccuracyAngle(std::int32_t seed, float inaccuracy) {
-  return (2 * ShotRandom01(seed) - 1) * inaccuracy;
-}
+float ShotInaccuracyAngle(std::int32_t seed, float inaccuracy) { return (2 * ShotRandom01(seed) - 1) * inaccuracy; }
 
 std::vector<float> ShotAngles(int pellets, float spread, float inaccuracy, std::int32_t seed) {
   float shared = ShotInaccuracyAngle(seed, inaccuracy);

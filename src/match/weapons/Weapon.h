@@ -40,8 +40,8 @@ class Weapon : public engine::Cloneable<Weapon> {
   // draws the same inaccuracy. Projectiles come from the world's pool by the settings' projectile name.
   void Shoot(int powerUpsPickedUp, int seed);
 
-  const FireControl& fireControl() const { return fire_; }
-  FireControl& fireControl() { return fire_; }
+  const FireControl& FireState() const { return fire_; }
+  FireControl& FireState() { return fire_; }
   // The muzzle in world space.
   engine::Vec2 ShootPointPosition() const;
 

@@ -15,13 +15,13 @@ namespace bb {
 
 struct WeaponSettings {
   std::string name;
-  int damage = 0;                    // per projectile, before the attacker's power-up bonus
-  int ammo = 999;                    // reserve at the start; a shot from an empty reserve is a dry shot
-  float rateOfFire = 1;              // readiness regained per second: shots per second
-  float clipReloadTime = 1;          // seconds per round regained while the clip is not full
-  int clipSize = 3;                  // rounds; one shot or one whole burst takes one round
-  float rateOfBurst = 2;             // 1 / the pause after a burst's last shot, in seconds
-  float maxAutoAimRange = 10;        // metres
+  int damage = 0;              // per projectile, before the attacker's power-up bonus
+  int ammo = 999;              // reserve at the start; a shot from an empty reserve is a dry shot
+  float rateOfFire = 1;        // readiness regained per second: shots per second
+  float clipReloadTime = 1;    // seconds per round regained while the clip is not full
+  int clipSize = 3;            // rounds; one shot or one whole burst takes one round
+  float rateOfBurst = 2;       // 1 / the pause after a burst's last shot, in seconds
+  float maxAutoAimRange = 10;  // metres
   int numberOfProjectilesPerShot = 1;
   int numberOfProjectilesPerBurst = 1;
   float projectileSpeed = 36;        // metres per second
@@ -30,11 +30,11 @@ struct WeaponSettings {
   float inaccuracy = 0;              // degrees: the whole shot turns by up to this either way
   bool destroyProjectileWhenOwnerDies = false;
   float sightRange = 3;
-  float kickbackAmount = 0.1f;       // metres the gun jumps back on a shot
-  engine::Vec2 stampSize{2, 2};      // terrain cut of a hit, metres
-  float projectileLifetime = 0;      // seconds; 0: unlimited
-  float maxDistance = 0;             // metres; 0: unlimited
-  std::string projectile;            // effect-pool name of the projectile
+  float kickbackAmount = 0.1f;   // metres the gun jumps back on a shot
+  engine::Vec2 stampSize{2, 2};  // terrain cut of a hit, metres
+  float projectileLifetime = 0;  // seconds; 0: unlimited
+  float maxDistance = 0;         // metres; 0: unlimited
+  std::string projectile;        // effect-pool name of the projectile
   std::vector<std::string> shootSounds;
   std::vector<std::string> drySounds{"DryClick"};
   engine::Vec2 shootPoint{0.7f, 0.05f};  // muzzle, in the weapon's own frame
