@@ -25,9 +25,12 @@ void PlayOneOf(const std::vector<std::string>& sounds, engine::Vec2 where) {
 void Weapon::Configure(WeaponSettings newSettings) {
   settings = std::move(newSettings);
   fire_.Reset(settings);
+  configured_ = true;
 }
 
-void Weapon::Start() { fire_.Reset(settings); }
+void Weapon::Start() {
+  if (!configured_) fire_.Reset(settings);
+}
 
 void Weapon::Update() {
   float t = std::min(16 * engine::Time::deltaTime(), 1.0f);

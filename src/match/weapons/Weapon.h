@@ -30,11 +30,13 @@ class Weapon : public engine::Cloneable<Weapon> {
 
   // A weapon with these settings, fresh (full clip and reserve, ready).
   void Configure(WeaponSettings newSettings);
+  // Starts fresh with the fields' settings unless Configure did already (steps may come before Start).
   void Start() override;
   // Kickback return, on every client.
   void Update() override;
 
   // Owner's client: one step of the fire control; the events it raised have been handed to the callbacks.
+  // Not called while the match is over or the HUD menu is open (the kickback still returns).
   FireEvents StepFireControl(float seconds, const FireInput& input);
   // Every client: fires one shot's pellets from the muzzle. `seed` comes with the shot so every client
   // draws the same inaccuracy. Projectiles come from the world's pool by the settings' projectile name.
@@ -47,6 +49,7 @@ class Weapon : public engine::Cloneable<Weapon> {
 
  private:
   FireControl fire_;
+  bool configured_ = false;
 };
 
 // Mounts a new weapon object under `mount` (the character's weapon mount): its gun picture and a Weapon
