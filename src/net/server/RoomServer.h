@@ -3,6 +3,7 @@
 // properties, objects, remote calls and streams between the players of a room, and applies the authority
 // rules and limits. It reads time only from the clock it is given.
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,12 +94,17 @@ class RoomServer {
   void OnLoadScene(PeerState& peer, const LoadSceneMsg& message);
 
   Room* FindRoom(const std::string& gameVersion, const std::string& name);
-  void Enter(PeerState& peer, Room& room);
-  void LeaveRoom(PeerState& peer, bool inactive);
+  void Enter(PeerState& peer, Room& room, bool created = false);
+  // `log`: one info line for the leave (a disconnect writes its own line instead).
+  void LeaveRoom(PeerState& peer, bool inactive, bool log);
+  // Frees, when the peer holds its most rooms, its oldest empty one; false when all of them are in use.
+  bool MakeRoomForCreator(PeerState& peer);
+  void CloseRooms(const std::function<bool(const Room&)>& which);
   void DestroyObject(Room& room, std::int32_t viewId);
   bool ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const;
   void MarkLobbyDirty(const std::string& gameVersion);
   void SendRoomLists();
+  void FitRoomList(RoomListMsg& list) const;
   void FlushStreams(Room& room);
   void FlushDueStreams();
   double NextStreamDeadline() const;
