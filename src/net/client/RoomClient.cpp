@@ -79,6 +79,7 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   state_ = ClientState::ConnectingToMaster;
   disconnectReason_.clear();
   connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
+  lastHeard_ = lastService_ = clock_.Now();
   pongs_ = 0;
   bestRoundTrip_ = 1e9;
   offset_ = 0;
@@ -116,13 +117,17 @@ double RoomClient::ServerTime() const {
 
 void RoomClient::OnTransportEvent(const ENetEvent& event) {
   switch (event.type) {
-    case ENET_EVENT_TYPE_CONNECT: inbound_.push_back({Inbound::Kind::Connected, {}, 0}); break;
+    case ENET_EVENT_TYPE_CONNECT:
+      lastHeard_ = clock_.Now();
+      inbound_.push_back({Inbound::Kind::Connected, {}, 0});
+      break;
     case ENET_EVENT_TYPE_DISCONNECT:
       inbound_.push_back({Inbound::Kind::Disconnected, {}, 0});
       peer_->data = nullptr;
       peer_ = nullptr;
       break;
     case ENET_EVENT_TYPE_RECEIVE: {
+      lastHeard_ = clock_.Now();
       const std::string_view bytes(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
       try {
         auto decoded = DecodeServerMessage(bytes);
@@ -163,11 +168,23 @@ void RoomClient::Service() {
     peer_ = nullptr;
     Closed("the server did not answer in time");
   }
+  // Silence is judged only over time the client was there to hear: after a frame that took longer than
+  // half the timeout (a scene load, a debugger) the count starts again.
+  const double timeout = settings_.peerTimeoutSeconds;
+  if (now - lastService_ > timeout / 2) lastHeard_ = std::max(lastHeard_, now);
+  lastService_ = now;
+  const bool expectsAnswers = state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting;
+  if (peer_ != nullptr && expectsAnswers && now - lastHeard_ > timeout) {
+    peer_->data = nullptr;
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
+    Closed("the server stopped answering");
+  }
   Dispatch();
-  if (peer_ != nullptr && state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting &&
-      now >= nextPing_) {
+  if (peer_ != nullptr && expectsAnswers && now >= nextPing_) {
+    // Pings are what the server answers when nothing else is going on, so several fit in one timeout.
     Send(PingMsg{now});
-    nextPing_ = now + (pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod);
+    nextPing_ = now + std::min(pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod, timeout / 4);
   }
   // Ticks fall on a grid of the shared clock, so every client of a room sends at nearly the same moment and
   // the server relays a whole tick of the room in one packet per player. Each room's grid has its own phase
