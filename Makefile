@@ -6,7 +6,7 @@ export CCACHE_NOHASHDIR ?= 1
 GAME := build/release/apps/game/burrowbrawl
 SERVER := build/release/apps/roomserver/burrowbrawl-server
 
-.PHONY: all play test bench server demo fuzz deps release debug clean help assets
+.PHONY: all play test bench server demo fuzz deps release debug clean help assets format-check tidy graph
 
 all: release
 
@@ -18,6 +18,9 @@ help:
 	@echo "make demo    a headless scripted run of the sandbox (a bot match once bots exist)"
 	@echo "make fuzz    build the libFuzzer targets with clang"
 	@echo "make assets  redraw the sprites and resynthesise the sounds (the results are committed)"
+	@echo "make format-check  clang-format on the lines changed against main (or FILES=...)"
+	@echo "make tidy    clang-tidy on the files changed against main (or FILES=...)"
+	@echo "make graph   the release build's target graph as Graphviz files in build/release/graph/"
 
 deps:
 	@scripts/install-deps
@@ -58,6 +61,17 @@ fuzz: deps
 assets: deps
 	@tools/art/build
 	@tools/sound/build
+
+# Both look at what changed against main, or at FILES="a.cpp b.h" when given; neither rewrites a file.
+format-check: deps
+	@scripts/style-check format $(FILES)
+
+tidy: debug
+	@scripts/style-check tidy $(FILES)
+
+graph: deps
+	@cmake --preset release --graphviz=build/release/graph/targets.dot >/dev/null
+	@echo "graph: build/release/graph/targets.dot (one file per target beside it: targets.dot.burrowbrawl-server)"
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "net/embedded/EmbeddedServer.h"
+#include "net/transport/MemoryNetwork.h"
 
 namespace bb {
 namespace {
@@ -25,6 +26,13 @@ std::string GameUsage() {
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --server HOST:PORT  play on this room server (default: the BURROW_SERVER setting, else one started\n"
          "                      inside the game for a player alone with bots)\n"
+         "  --net-sim LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]\n"
+         "                      hold every packet between the game and its embedded server LATENCY_MS each\n"
+         "                      way, varied by up to JITTER_MS, and lose LOSS_PERCENT of the unreliable ones\n"
+         "                      (default: the BURROW_NET_SIM setting, else none)\n"
+         "  --seed N            start the random generators from N (0 to 4294967295), for repeatable runs\n"
+         "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
+         "                      position of each object tagged Player (same seed and input, same digest)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -63,6 +71,24 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         error = "--server needs HOST:PORT, such as 127.0.0.1:27500, not '" + options.server + "'";
         return std::nullopt;
       }
+    } else if (arg == "--net-sim") {
+      if (!value(options.netSim)) return std::nullopt;
+      std::string why;
+      if (!net::ParseLinkConditions(options.netSim, why)) {
+        error = "--net-sim needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]], such as 80:20:5: " + why;
+        return std::nullopt;
+      }
+    } else if (arg == "--seed") {
+      if (!value(text)) return std::nullopt;
+      long seed = 0;
+      if (!ParseNumber(text, seed) || seed < 0 || seed > 4294967295L) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + text + "'";
+        return std::nullopt;
+      }
+      options.hasSeed = true;
+      options.seed = static_cast<std::uint32_t>(seed);
+    } else if (arg == "--digest") {
+      options.digest = true;
     } else if (arg == "--environment") {
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {

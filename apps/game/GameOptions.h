@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct GameOptions {
   int height = 720;
   std::string environment;  // empty: the build's environment
   std::string server;       // HOST:PORT of a room server; empty: the BURROW_SERVER setting, else an embedded one
+  std::string netSim;       // LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]] on the embedded server's link (checked)
+  bool hasSeed = false;
+  std::uint32_t seed = 0;   // the engine's random generator and the simulated link start from this
+  bool digest = false;      // print the scene's digest at exit
   bool editor = false;
   bool help = false;
 };

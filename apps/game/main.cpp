@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameOptions.h"
+#include "SceneDigest.h"
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,8 +19,9 @@
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
+#include "net/transport/MemoryNetwork.h"
 #include "services/gallery/UiGallery.h"
-#include "shooter/sandbox/SandboxScene.h"
+#include "sandbox/SandboxScene.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
@@ -45,27 +49,53 @@ std::string UnknownEnvironment(const std::string& name) {
 }
 
 // The room service of a run: a client serviced between frames, on the server the options name or on one
-// started inside the game. Members are destroyed in reverse: the client disconnects before the server stops.
+// started inside the game (serviced in its own turn of the frame, just before the client's dispatch).
+// Members are destroyed in reverse: the client disconnects before the server stops.
 class RoomConnection {
  public:
-  RoomConnection(engine::Application& app, const std::string& serverOption) : app_(app), client_(app.clock()),
-                                                                                network_(client_) {
-    app_.AddSystem(&network_);
+  RoomConnection(engine::Application& app, const std::string& serverOption, const net::LinkConditions& conditions,
+                 std::uint64_t seed)
+      : app_(app) {
     std::string server = serverOption;
     if (const char* setting = std::getenv("BURROW_SERVER"); server.empty() && setting) server = setting;
     net::ConnectSettings settings;
-    if (net::ResolveRoomServer(server, app.clock(), embedded_, settings)) client_.SetAppSettings(settings);
+    const bool resolved = net::ResolveRoomServer(server, app.clock(), embedded_, settings, conditions, seed);
+    if (embedded_) {
+      client_ = std::make_unique<net::RoomClient>(app.clock(), embedded_->CreateClientTransport());
+      app_.AddSystem(embedded_.get());
+    } else {
+      client_ = std::make_unique<net::RoomClient>(app.clock());
+    }
+    if (resolved) client_->SetAppSettings(settings);
+    network_ = std::make_unique<net::NetworkSystem>(*client_);
+    app_.AddSystem(network_.get());
   }
-  ~RoomConnection() { app_.RemoveSystem(&network_); }
+  ~RoomConnection() {
+    app_.RemoveSystem(network_.get());
+    if (embedded_) app_.RemoveSystem(embedded_.get());
+  }
   RoomConnection(const RoomConnection&) = delete;
   RoomConnection& operator=(const RoomConnection&) = delete;
 
  private:
   engine::Application& app_;
   std::unique_ptr<net::EmbeddedServer> embedded_;
-  net::RoomClient client_;
-  net::NetworkSystem network_;
+  std::unique_ptr<net::RoomClient> client_;
+  std::unique_ptr<net::NetworkSystem> network_;
 };
+
+// The simulated link of the embedded server: the option, else the BURROW_NET_SIM setting, else none.
+std::optional<net::LinkConditions> LinkConditionsOf(const bb::GameOptions& options) {
+  std::string text = options.netSim;
+  if (const char* setting = std::getenv("BURROW_NET_SIM"); text.empty() && setting) text = setting;
+  if (text.empty()) return net::LinkConditions{};
+  std::string error;
+  auto conditions = net::ParseLinkConditions(text, error);
+  if (!conditions)
+    std::fprintf(stderr, "burrowbrawl: BURROW_NET_SIM needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]: %s\n",
+                 error.c_str());
+  return conditions;
+}
 
 }  // namespace
 
@@ -87,6 +117,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const auto conditions = LinkConditionsOf(*options);
+  if (!conditions) return 2;
+  if (options->hasSeed) engine::Random::Seed(options->seed);
   RegisterScenes(*options);
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
@@ -106,8 +139,9 @@ int main(int argc, char** argv) {
     engine::Application app(config);
     engine::Graphics::Install(app);
     engine::PhysicsWorld physics(&app);
-    RoomConnection rooms(app, options->server);
+    RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
     int code = app.Run();
+    if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
     engine::Graphics::Uninstall(app);
     return code;
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "data/JsonSerialization.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "data/ValueConversion.h"
@@ -45,9 +46,13 @@ Value ReadScalar(const json& value, const ElementType& type, const std::string& 
   switch (type.type) {
     case ValueType::Int32: return ReadInteger<std::int32_t>(value, where);
     case ValueType::Int64: return ReadInteger<std::int64_t>(value, where);
-    case ValueType::Float:
+    case ValueType::Float: {
       if (!value.is_number()) Fail(where, "expected a number, found " + value.dump());
-      return value.get<float>();
+      // A double past the float range would not convert to a float at all.
+      double number = value.get<double>();
+      if (std::fabs(number) > std::numeric_limits<float>::max()) Fail(where, "the number " + value.dump() + " is out of range");
+      return static_cast<float>(number);
+    }
     case ValueType::Double:
       if (!value.is_number()) Fail(where, "expected a number, found " + value.dump());
       return value.get<double>();
@@ -81,8 +86,10 @@ ordered_json WriteScalar(const Value& value) {
         } else if constexpr (std::is_same_v<V, float>) {
           // Through the float's shortest text, so 0.1f is written as 0.1 and not 0.10000000149011612.
           return ParseDouble(FormatFloat(v));
-        } else {
+        } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
           return v;
+        } else {
+          throw DataFormatError("A " + std::string(engine::KindName(v)) + " is not a game-data value");
         }
       },
       value);
@@ -98,7 +105,8 @@ std::string KeyText(const Value& key) {
         else if constexpr (std::is_same_v<K, bool>) return k ? "true" : "false";
         else if constexpr (std::is_same_v<K, float>) return FormatFloat(k);
         else if constexpr (std::is_same_v<K, double>) return FormatDouble(k);
-        else return std::to_string(k);
+        else if constexpr (std::is_integral_v<K>) return std::to_string(k);
+        else throw DataFormatError("A " + std::string(engine::KindName(k)) + " is not a game-data key");
       },
       key);
 }
@@ -217,7 +225,8 @@ ordered_json JsonSerialization::WriteObject(const TypeDescription& type, const v
 json JsonSerialization::Parse(std::string_view text) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Not only syntax errors: a number too large for a double (1e999) is nlohmann's out_of_range.
     throw DataFormatError(std::string("The JSON text is not valid: ") + error.what());
   }
 }

@@ -8,7 +8,8 @@
 //  - absent strings, lists, dictionaries and records are written as null, and null reads as absent;
 //  - a string member also takes a JSON number, as its text.
 // Other types go through nlohmann::json's to_json/from_json (without the letter-case rule). Failures throw DataFormatError naming the
-// place in the document ("HeroStatDatas[1].X1: expected an integer").
+// place in the document ("HeroStatDatas[1].X1: expected an integer"); so does a text that is not JSON,
+// including one whose number overflows a double (1e999): no nlohmann exception leaves these calls.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ class JsonSerialization {
       return nlohmann::ordered_json(obj);
     } else {
       // to_json written for nlohmann::json only (the NLOHMANN_DEFINE_TYPE macros): its member order.
-      return nlohmann::ordered_json::parse(nlohmann::json(obj).dump());
+      return nlohmann::ordered_json::parse(nlohmann::json(obj).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
   }
 

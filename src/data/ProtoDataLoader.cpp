@@ -27,7 +27,9 @@ std::shared_ptr<ProtoData> ProtoDataLoader::ReadDocument(std::string_view text) 
 
 void ProtoDataLoader::LoadLocalData() {
   std::string text;
+  std::string origin;
   if (settings.runningInEditor) {
+    origin = settings.projectDocument.string();
     std::ifstream file(settings.projectDocument, std::ios::binary);
     if (!file) throw DataError("The game data document " + settings.projectDocument.string() + " cannot be read");
     std::ostringstream content;
@@ -39,9 +41,16 @@ void ProtoDataLoader::LoadLocalData() {
       throw DataError("The packaged resource ProtoData is missing (" + engine::Resources::PathOf("ProtoData").string() + ")");
     }
     text = std::move(*resource);
+    origin = engine::Resources::PathOf("ProtoData").string();
   }
   // Only the last step touches the loader, so a failure above keeps the previous data.
-  std::shared_ptr<ProtoData> loaded = ReadDocument(text);
+  std::shared_ptr<ProtoData> loaded;
+  try {
+    loaded = ReadDocument(text);
+  } catch (const DataFormatError& error) {
+    // Said with the document's place: the start-up shows this text to the player when it has no other data.
+    throw DataFormatError("The game data " + origin + " cannot be read: " + error.what());
+  }
   data = std::move(loaded);
   engine::Log::Info("ProtoData", "Game data loaded from {}", settings.runningInEditor ? "the project document" : "resources");
 }

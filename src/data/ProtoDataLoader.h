@@ -31,8 +31,8 @@ class ProtoDataLoader {
   ProtoDataSettings settings;
 
   // Replaces Data() with a new object read from the shipped document: the project file in the editor,
-  // the packaged resource "ProtoData" otherwise. Throws DataError (missing document, damaged text) and
-  // then leaves the previous data in place.
+  // the packaged resource "ProtoData" otherwise. Throws DataError (missing document; a damaged text as
+  // DataFormatError naming the file) and then leaves the previous data in place.
   void LoadLocalData();
 
   // A new ProtoData read from the text of a shipped document. Throws DataFormatError.

@@ -57,8 +57,9 @@ Value ValueFromText(const ElementType& type, std::string_view text) {
     case ValueType::Bool: return ParseBool(text);
     case ValueType::String: return std::string(text);
     case ValueType::Enum: {
+      // Blanks around a member name are dropped, as they are around numbers and booleans.
       if (type.enumType) {
-        if (auto number = type.enumType->FromName(text)) return *number;
+        if (auto number = type.enumType->FromName(TrimBlanks(text))) return *number;
       }
       try {
         return ParseInt32(text);

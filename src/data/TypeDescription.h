@@ -20,14 +20,16 @@
 #include <vector>
 
 #include "data/SheetAttribute.h"
+#include "engine/core/Value.h"
 
 namespace bb {
 
 enum class ValueType { Int32, Int64, Float, Double, Bool, String, Enum, Record };
 
-// One scalar value in transit between a text, a JSON value and a property. An absent string is
-// std::monostate; an enumeration travels as its number.
-using Value = std::variant<std::monostate, std::int32_t, std::int64_t, float, double, bool, std::string>;
+// One scalar value in transit between a text, a JSON value and a property: the game's one value type, of
+// which the game data uses null, bool, the numbers and strings. An absent string is std::monostate; an
+// enumeration travels as its number.
+using Value = engine::Value;
 
 struct EnumDescription {
   std::string name;
@@ -278,15 +280,15 @@ template <typename T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(std::string typeName) {
-    type.name = std::move(typeName);
-    type.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    type_.name = std::move(typeName);
+    type_.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   }
 
   template <typename V>
   TypeBuilder& Property(std::string propertyName, V T::*member, std::string jsonKey = {}) {
     PropertyDescription p = reflection::Describe(std::move(propertyName), member);
     if (!jsonKey.empty()) p.jsonKey = std::move(jsonKey);
-    type.properties.push_back(std::move(p));
+    type_.properties.push_back(std::move(p));
     return *this;
   }
 
@@ -294,14 +296,14 @@ class TypeBuilder {
   template <typename V>
   TypeBuilder& Sheet(std::string propertyName, V T::*member, SheetAttribute sheet) {
     Property(std::move(propertyName), member);
-    type.properties.back().sheet = std::move(sheet);
+    type_.properties.back().sheet = std::move(sheet);
     return *this;
   }
 
-  TypeDescription Build() { return std::move(type); }
+  TypeDescription Build() { return std::move(type_); }
 
  private:
-  TypeDescription type;
+  TypeDescription type_;
 };
 
 }  // namespace bb

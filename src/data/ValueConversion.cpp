@@ -11,13 +11,7 @@
 namespace bb {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\v\f";
-  std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
+std::string_view Trim(std::string_view text) { return TrimBlanks(text); }
 
 // from_chars takes no "+"; the usual number texts of a spreadsheet may carry one.
 std::string_view WithoutPlus(std::string_view text) {
@@ -58,6 +52,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n\v\f";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
 
 std::int32_t ParseInt32(std::string_view text) { return ParseNumber<std::int32_t>(text, "32-bit integer"); }
 std::int64_t ParseInt64(std::string_view text) { return ParseNumber<std::int64_t>(text, "64-bit integer"); }

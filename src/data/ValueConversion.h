@@ -14,6 +14,8 @@ float ParseFloat(std::string_view text);
 double ParseDouble(std::string_view text);
 // "true" or "false" in any letter case.
 bool ParseBool(std::string_view text);
+// The text without the blanks (spaces, tabs, line breaks) around it.
+std::string_view TrimBlanks(std::string_view text);
 
 // The shortest text that reads back as the same value ("12.5", "0.1", "3").
 std::string FormatFloat(float value);

@@ -57,7 +57,8 @@ class PlayerModel {
 
   // A new-player profile: ShotGunner unlocked, selected and seen; Sniper and Rifler locked; all at level 1.
   static PlayerModel Fresh();
-  // The stored text: no whitespace, members in declaration order, every member written.
+  // The stored text: no whitespace, members in declaration order, every member written. Bytes of the name
+  // that are not UTF-8 are written as U+FFFD, so a strange name never stops the profile from saving.
   std::string ToJson() const;
   // Reads a stored text onto an empty model. Throws std::runtime_error when it is not the record.
   static PlayerModel FromJson(std::string_view text);

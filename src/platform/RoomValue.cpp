@@ -3,12 +3,6 @@
 
 namespace net {
 
-std::string_view KindName(const Value& value) {
-  static constexpr std::string_view kNames[] = {"null",   "bool", "int",  "double",   "float", "string",
-                                                "vec2",   "vec3", "string[]", "int[]", "vec3[]"};
-  return kNames[value.index()];
-}
-
 int Player::Score() const {
   const auto* score = Find<std::int32_t>(customProperties, "score");
   return score ? *score : 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The values that travel through the room service: properties, spawn values, remote-call arguments and
-// stream entries all use these kinds and nothing else.
+// stream entries. Every kind of engine::Value but the 64-bit integer travels.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,24 +8,15 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 namespace net {
 
-struct Vec2f {
-  float x = 0;
-  float y = 0;
-  bool operator==(const Vec2f&) const = default;
-};
-
-struct Vec3f {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  bool operator==(const Vec3f&) const = default;
-};
-
-// The order of the alternatives is part of the wire format's meaning; append new kinds at the end.
-using Value = std::variant<std::monostate, bool, std::int32_t, double, float, std::string, Vec2f, Vec3f,
-                           std::vector<std::string>, std::vector<std::int32_t>, std::vector<Vec3f>>;
+// The room service's values are the game's one value type; these names are kept for the net code.
+using Vec2f = engine::Vec2;
+using Vec3f = engine::Vec3;
+using Value = engine::Value;
+using engine::KindName;
 
 // Custom properties of a room or a player. A null value in an update removes the key.
 using Properties = std::map<std::string, Value, std::less<>>;
@@ -39,8 +30,5 @@ const T* Find(const Properties& properties, std::string_view key) {
   auto found = properties.find(key);
   return found == properties.end() ? nullptr : std::get_if<T>(&found->second);
 }
-
-// A short name of the value's kind for log lines ("int", "string[]").
-std::string_view KindName(const Value& value);
 
 }  // namespace net

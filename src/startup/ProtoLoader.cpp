@@ -45,12 +45,21 @@ void ProtoLoader::BuildScene() {
       engine::UiFactory::Text("Title", canvas, {0, 60}, {1600, 140}, "", 96, engine::Color::White());
   engine::GameObject& versionObject =
       engine::UiFactory::Text("Version", canvas, {0, -120}, {1600, 80}, "", 48, engine::Color{0.8f, 0.8f, 0.8f, 1});
+  // Wrapped over most of the screen's width below the build number, in a warm colour that reads on the dark
+  // background; long reasons (a file path, the JSON reader's message) take several lines.
+  engine::GameObject& errorObject =
+      engine::UiFactory::Text("Error", canvas, {0, -360}, {1700, 320}, "", 40, engine::Color{1.0f, 0.62f, 0.45f, 1});
+  auto* errorText = errorObject.GetComponent<engine::Text>();
+  errorText->wrap = true;
+  errorText->verticalAlignment = engine::TextVerticalAlign::Top;
+  errorObject.SetActive(false);
   engine::GameObject& loader = engine::GameObject::Create("ProtoLoader");
   // The labels are wired before the script wakes, as a scene authored in an editor would have them.
   loader.SetActive(false);
   ProtoLoader& script = loader.AddComponent<ProtoLoader>();
   script.title = titleObject.GetComponent<engine::Text>();
   script.version = versionObject.GetComponent<engine::Text>();
+  script.error = errorText;
   loader.SetActive(true);
 }
 
@@ -68,7 +77,26 @@ void ProtoLoader::Awake() {
   }
 }
 
-void ProtoLoader::Start() { StartTask(LoadAsync()); }
+void ProtoLoader::Start() { StartTask(RunAsync()); }
+
+engine::Task<void> ProtoLoader::RunAsync() {
+  std::string failure;
+  try {
+    auto load = LoadAsync();
+    co_await std::move(load);
+  } catch (const std::exception& stopped) {
+    failure = stopped.what();
+  }
+  if (failure.empty()) co_return;
+  engine::Log::Error("Startup", "The start-up stopped: {}", failure);
+  ShowError(failure);
+}
+
+void ProtoLoader::ShowError(const std::string& reason) {
+  if (!error) return;
+  error->SetText("The game could not start.\n" + reason);
+  error->gameObject().SetActive(true);
+}
 
 engine::Task<void> ProtoLoader::InitializeAnalyticsAsync() {
   AnalyticsProvider& provider = AnalyticsProvider::Instance();

@@ -8,7 +8,10 @@
 //   8. the spreadsheet link;          9. the game data, live or shipped (a failed live load falls back to the
 //                                        shipped data);
 //  10. the first scene.
-// A failure of any other step is logged and leaves this scene on screen.
+// A failure of any other step (the shipped data unreadable too, no environment) stops the start-up on this
+// scene: the error is logged and shown on the loading screen, so the player is not left at a silent title.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
@@ -22,14 +25,20 @@ class ProtoLoader : public engine::Component {
 
   engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> version;
+  // Empty and hidden until the start-up stops with an error.
+  engine::Ref<engine::Text> error;
 
   void Awake() override;
   void Start() override;
 
   engine::Task<void> LoadAsync();
+  // LoadAsync, with a failure logged and shown by ShowError.
+  engine::Task<void> RunAsync();
+  // Shows why the start-up stopped in the error label, in words a player can read.
+  void ShowError(const std::string& reason);
   static engine::Task<void> InitializeAnalyticsAsync();
 
-  // Builds the scene: a canvas with the name and build number, and this script.
+  // Builds the scene: a canvas with the name and build number, the (hidden) error label, and this script.
   static void BuildScene();
 };
 

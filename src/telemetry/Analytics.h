@@ -3,7 +3,8 @@
 // the event (its class name begins with the event's name), else nothing is sent and nothing is logged. The
 // event name and the payload's member names go on the wire in snake_case ("MatchStart" -> match_start,
 // "trophiesPrematch" -> trophies_prematch), the members in declaration order, followed by the parameters
-// common to every event. Frame thread only. A failure of the JSON writer or reader propagates to the caller.
+// common to every event. Frame thread only. Bytes that are not UTF-8 in a text member go out as U+FFFD; any
+// other failure of the JSON writer or reader propagates to the caller.
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ class Analytics {
   static std::string Serialize(const P& payload) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     payload.VisitMembers([&object](std::string_view name, const auto& value) { object[ToSnakeCase(name)] = ToJson(value); });
-    return object.dump();
+    // Texts from the platform or the player may hold bytes that are not UTF-8: written as U+FFFD, not fatal.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
 
   static std::string FormatEventName(const AnalyticsEvent& eventName) { return ToSnakeCase(eventName.Name); }

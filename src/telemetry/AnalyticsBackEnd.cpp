@@ -19,6 +19,12 @@ std::string Escape(const std::string& text) {
   return result;
 }
 
+// One line of JSON; a user or client id that is not UTF-8 is written with U+FFFD, since a strict writer
+// would throw on the worker thread.
+std::string Text(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string_view ToString(AnalyticsDependencyStatus status) {
@@ -26,6 +32,7 @@ std::string_view ToString(AnalyticsDependencyStatus status) {
     case AnalyticsDependencyStatus::Available: return "Available";
     case AnalyticsDependencyStatus::MissingSettings: return "MissingSettings";
     case AnalyticsDependencyStatus::FileNotWritable: return "FileNotWritable";
+    case AnalyticsDependencyStatus::NoDataFolder: return "NoDataFolder";
     case AnalyticsDependencyStatus::CollectorUnreachable: return "CollectorUnreachable";
     case AnalyticsDependencyStatus::CollectorRejected: return "CollectorRejected";
   }
@@ -70,14 +77,20 @@ bool AnalyticsBackEnd::Post(std::string_view path, const std::string& body, std:
 
 AnalyticsDependencyStatus AnalyticsBackEnd::CheckDependencies() {
   if (settings_.collectorUrl.empty()) {
+    std::filesystem::path path;
+    try {
+      path = FilePath();
+    } catch (const std::exception&) {
+      return AnalyticsDependencyStatus::NoDataFolder;
+    }
     std::error_code ignored;
-    std::filesystem::create_directories(FilePath().parent_path(), ignored);
-    std::ofstream file(FilePath(), std::ios::app);
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream file(path, std::ios::app);
     return file ? AnalyticsDependencyStatus::Available : AnalyticsDependencyStatus::FileNotWritable;
   }
   if (settings_.measurementId.empty() || settings_.apiSecret.empty()) return AnalyticsDependencyStatus::MissingSettings;
   nlohmann::ordered_json probe = {{"client_id", settings_.clientId}, {"events", nlohmann::ordered_json::array()}};
-  engine::WebRequest request = engine::WebRequest::Post(CollectorUrl("/debug/mp/collect"), probe.dump(), "application/json");
+  engine::WebRequest request = engine::WebRequest::Post(CollectorUrl("/debug/mp/collect"), Text(probe), "application/json");
   engine::WebResponse response = client_->SendBlocking(std::move(request));
   switch (response.result) {
     case engine::WebResult::Success: return AnalyticsDependencyStatus::Available;
@@ -91,12 +104,12 @@ bool AnalyticsBackEnd::Deliver(const nlohmann::ordered_json& body) {
   bool delivered = false;
   if (settings_.collectorUrl.empty()) {
     std::ofstream file(FilePath(), std::ios::app);
-    file << body.dump() << '\n';
+    file << Text(body) << '\n';
     file.flush();
     delivered = static_cast<bool>(file);
     if (!delivered) error = "cannot append to " + FilePath().string();
   } else {
-    delivered = Post("/mp/collect", body.dump(), error);
+    delivered = Post("/mp/collect", Text(body), error);
   }
   if (delivered) {
     warned_ = false;

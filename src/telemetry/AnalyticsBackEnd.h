@@ -30,6 +30,7 @@ enum class AnalyticsDependencyStatus {
   Available,
   MissingSettings,       // a collector without a measurement id or API secret
   FileNotWritable,       // the events file cannot be opened for appending
+  NoDataFolder,          // no file is set and the data folder cannot be had (BURROW_DATA_DIR names a file...)
   CollectorUnreachable,  // no answer from the collector
   CollectorRejected,     // the collector answered with an error status
 };
@@ -51,6 +52,8 @@ class AnalyticsBackEnd {
   bool Deliver(const nlohmann::ordered_json& body);
 
   const AnalyticsSettings& settings() const { return settings_; }
+  // The events file; throws std::runtime_error (as engine::DataFolder does) when it lies in the data folder
+  // and that cannot be had.
   std::filesystem::path FilePath() const;
   // The collector's address for a path, with the secret in it (for requests only, never for logs).
   std::string CollectorUrl(std::string_view path) const;

@@ -20,6 +20,18 @@ nlohmann::ordered_json ParameterJson(const AnalyticsParameter& parameter) {
   return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, parameter.value);
 }
 
+// Nothing thrown by a job may leave the worker thread, where it would end the process: analytics never
+// stops the game. The job is lost and the worker goes on with the next one.
+void RunJob(const std::function<void()>& job) {
+  try {
+    job();
+  } catch (const std::exception& error) {
+    engine::Log::Error("Analytics", "an event could not be handled and is dropped: {}", error.what());
+  } catch (...) {
+    engine::Log::Error("Analytics", "an event could not be handled and is dropped");
+  }
+}
+
 }  // namespace
 
 AnalyticsProvider::AnalyticsProvider() { eventParameters.reserve(maxParameters + 4); }
@@ -53,7 +65,7 @@ void AnalyticsProvider::RunWorker() {
     jobs_.pop_front();
     busy_ = true;
     lock.unlock();
-    job();
+    RunJob(job);
     lock.lock();
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();
@@ -95,12 +107,22 @@ void AnalyticsProvider::Initialize() {
   // The check's continuation runs on the worker thread: it writes only the atomic flags there and hands
   // the completion source to the frame thread.
   Post([this, backEnd, source, done] {
-    AnalyticsDependencyStatus status = backEnd->CheckDependencies();
-    if (status == AnalyticsDependencyStatus::Available) {
-      available_ = true;
-    } else if (!available_) {
-      engine::Log::Error("Analytics", "Could not resolve all Firebase dependencies: {}", ToString(status));
+    try {
+      AnalyticsDependencyStatus status = backEnd->CheckDependencies();
+      if (status == AnalyticsDependencyStatus::Available) {
+        available_ = true;
+      } else if (available_) {
+        // An earlier run's success stands.
+      } else if (status == AnalyticsDependencyStatus::NoDataFolder) {
+        // The store has already reported the unusable folder as the run's one error.
+        engine::Log::Warning("Analytics", "Could not resolve all Firebase dependencies: {}", ToString(status));
+      } else {
+        engine::Log::Error("Analytics", "Could not resolve all Firebase dependencies: {}", ToString(status));
+      }
+    } catch (const std::exception& error) {
+      engine::Log::Error("Analytics", "Could not resolve all Firebase dependencies: {}", error.what());
     }
+    // Completed whatever happened above, so the start-up's wait never runs to its timeout for nothing.
     bool result = available_;
     done->store(true);
     engine::ExecuteInMainThread::Post([source, result] { source->SetResult(result); });
@@ -135,7 +157,7 @@ AnalyticsParameter AnalyticsProvider::CreateParameter(const std::string& key, co
     case nlohmann::ordered_json::value_t::number_float: return {key, value.get<double>()};
     case nlohmann::ordered_json::value_t::string: return {key, value.get<std::string>()};
     case nlohmann::ordered_json::value_t::boolean: return {key, std::string(value.get<bool>() ? "True" : "False")};
-    default: return {key, value.dump()};
+    default: return {key, value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
   }
 }
 

@@ -16,19 +16,26 @@ ProtoData WithConfig(std::vector<std::pair<std::string, std::optional<std::strin
   return data;
 }
 
-// Puts a comma-decimal locale in place where the machine has one, so the invariant reads are really tested.
+// Puts a comma-decimal locale in place where the machine has one (scripts/install-deps makes de_DE.UTF-8),
+// so the invariant reads are really tested against a locale that would read "12,5".
 class CommaLocale {
  public:
   CommaLocale() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-      if (std::setlocale(LC_ALL, name)) break;
+      if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
+        active_ = true;
+        break;
+      }
     }
   }
   ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+  bool active() const { return active_; }
+
+ private:
+  bool active_ = false;
 };
 
-TEST(ProtoDataConfig, TypedReadsAndDefaults) {
-  CommaLocale locale;
+void ExpectTypedReadsAndDefaults() {
   ProtoData data = WithConfig({{"MatchMakingTrophyTreshold", "150"},
                                {"MatchMakingTime", "12.5"},
                                {"MatchMakingTime", "99"},
@@ -50,8 +57,7 @@ TEST(ProtoDataConfig, TypedReadsAndDefaults) {
   EXPECT_THROW(ProtoData().GetConfig<std::int32_t>("Any", 0), DataMissingTableError);
 }
 
-TEST(ProtoDataConfig, TextsThatDoNotConvertFail) {
-  CommaLocale locale;
+void ExpectTextsThatDoNotConvertFail() {
   ProtoData data = WithConfig({{"Comma", "12,5"}, {"Word", "abc"}, {"Overflow", "3000000000"}, {"Half", "1.5"},
                                {"Yes", "yes"}, {"None", std::nullopt}});
   EXPECT_THROW(data.GetConfig<float>("Comma", 0.0f), DataFormatError);
@@ -65,6 +71,19 @@ TEST(ProtoDataConfig, TextsThatDoNotConvertFail) {
   } catch (const DataFormatError& error) {
     EXPECT_NE(std::string(error.what()).find("'abc'"), std::string::npos) << error.what();
   }
+}
+
+TEST(ProtoDataConfig, TypedReadsAndDefaults) { ExpectTypedReadsAndDefaults(); }
+
+TEST(ProtoDataConfig, TextsThatDoNotConvertFail) { ExpectTextsThatDoNotConvertFail(); }
+
+// The same reads where the process locale writes numbers with a decimal comma.
+TEST(ProtoDataConfig, ReadsIgnoreACommaDecimalLocale) {
+  CommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale on this machine (scripts/install-deps makes de_DE.UTF-8)";
+  ExpectTypedReadsAndDefaults();
+  ExpectTextsThatDoNotConvertFail();
+  EXPECT_EQ(WithConfig({{"Steps", "0.5;2.25"}}).GetConfigArray<float>("Steps"), (std::vector<float>{0.5f, 2.25f}));
 }
 
 TEST(ProtoDataConfig, ArraysAreSplitAtSemicolonsAndCachedById) {

@@ -80,6 +80,9 @@ TEST(JsonDocument, WrongShapesFailWithTheirPlace) {
       {R"({"TrophyRoadDatas": [{"T": "Diamond"}]})", "TrophyRoadDatas[0].T"},
       {R"([1, 2])", "document"},
       {R"({"ConfigItems": [)", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": 1e999}]})", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": -1e400}]})", "not valid"},
+      {R"({"HeroStatDatas": [{"X7": 1e300}]})", "HeroStatDatas[0].X7"},
   };
   for (auto [text, place] : cases) {
     try {
@@ -157,9 +160,12 @@ TEST_F(ProtoDataLoaderTest, AFailedLoadKeepsThePreviousData) {
   ProtoDataLoader::Instance().LoadLocalData();
   std::shared_ptr<ProtoData> good = ProtoData::Instance();
 
-  WriteShipped(R"({"ConfigItems": [{"I": 1,)");
-  EXPECT_THROW(ProtoDataLoader::Instance().LoadLocalData(), DataFormatError);
-  EXPECT_EQ(ProtoData::Instance(), good);
+  for (const char* damaged : {R"({"ConfigItems": [{"I": 1,)", R"({"HeroStatDatas": [{"X1": 1, "X7": 2e999}]})"}) {
+    SCOPED_TRACE(damaged);
+    WriteShipped(damaged);
+    EXPECT_THROW(ProtoDataLoader::Instance().LoadLocalData(), DataFormatError);
+    EXPECT_EQ(ProtoData::Instance(), good);
+  }
 
   std::filesystem::remove(assets.Path() / "data" / "ProtoData.json");
   try {
@@ -200,6 +206,12 @@ TEST(JsonDocument, UndescribedTypesGoThroughNlohmann) {
   EXPECT_EQ(read.label, "b");
   EXPECT_THROW(JsonSerialization::DeserializeObject<PlainRecord>(R"({"count": "five", "label": "b"})"), DataFormatError);
   EXPECT_EQ(JsonSerialization::SerializeObject(std::vector<int>{1, 2}), "[1,2]");
+  // Bytes that are not UTF-8 are written as U+FFFD on both paths, never thrown over.
+  EXPECT_EQ(JsonSerialization::SerializeObject(PlainRecord{1, "a\xFF"}), "{\"count\":1,\"label\":\"a\uFFFD\"}");
+  ProtoData named;
+  named.HeroStatDatas.emplace(1);
+  named.HeroStatDatas->at(0).Name = "b\xC3";
+  EXPECT_NE(JsonSerialization::SerializeObject(named).find("\"N\":\"b\uFFFD\""), std::string::npos);
 }
 
 TEST(JsonResources, AMissingResourceIsAbsent) {

@@ -109,6 +109,34 @@ TEST(SheetParser, FloatsAndBoolsReadInvariantNotation) {
   EXPECT_EQ(profiles[1].HeroType, HeroType::ShotGunner);
 }
 
+// A stray blank typed into a cell of the live sheet must not fail the whole live load: every kind of cell
+// reads through blanks alike, enumeration names included; texts are kept as typed.
+TEST(SheetParser, BlanksAroundCellTextsAreIgnoredForEveryConvertedType) {
+  SheetParser parser = ProtoParser();
+  parser.ParseSheet("HollinAIProfiles", SheetGrid{{},
+                                                  {"", "AiProfileId", "DefineHeroType", "HeroType", "ShootingInaccuracy"},
+                                                  {"x", " 3 ", "TRUE ", "sniper ", " 12.5"},
+                                                  {"x", "4", "\tfalse", " Rifler\t", "1"},
+                                                  {"x", "5", "true", " 2 ", "1"}});
+  const auto& profiles = *parser.DataObjectAs<ProtoData>()->HollinAIProfiles;
+  ASSERT_EQ(profiles.size(), 3u);
+  EXPECT_EQ(profiles[0].AiProfileId, 3);
+  EXPECT_TRUE(profiles[0].DefineHeroType);
+  EXPECT_EQ(profiles[0].HeroType, HeroType::Sniper);
+  EXPECT_EQ(profiles[0].ShootingInaccuracy, 12.5f);
+  EXPECT_FALSE(profiles[1].DefineHeroType);
+  EXPECT_EQ(profiles[1].HeroType, HeroType::Rifler);
+  EXPECT_EQ(profiles[2].HeroType, HeroType::Sniper);
+
+  parser.ParseSheet("HeroStats", SheetGrid{{}, {"", "Hero", "Name"}, {"x", " ShotGunner", " Mottle whisk "}});
+  const auto& heroes = *parser.DataObjectAs<ProtoData>()->HeroStatDatas;
+  EXPECT_EQ(heroes.at(0).Hero, HeroType::ShotGunner);
+  EXPECT_EQ(heroes.at(0).Name, " Mottle whisk ");
+  // A name that is not a member still fails, blanks or not.
+  EXPECT_NE(ErrorOf(parser, "HeroStats", SheetGrid{{}, {"", "Hero"}, {"x", " Wizard "}}).find("Unable to parse sheet HeroStats cell B3"),
+            std::string::npos);
+}
+
 TEST(SheetParser, UnmappedHeadersWarnOncePerParse) {
   SheetParser parser = ProtoParser();
   parser.ParseSheet("TrophyRoad", SheetGrid{{},

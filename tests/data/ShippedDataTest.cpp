@@ -38,15 +38,47 @@ TEST(ShippedData, EveryLookupTheGameMakesSucceeds) {
 
   std::int32_t roadEnd = data->GetCurrentTrophyData(1 << 30).Milestone;
   EXPECT_GE(roadEnd, 2000);
+  ASSERT_TRUE(data->TrophyRoadDatas);
+  std::int32_t roadStart = std::min_element(data->TrophyRoadDatas->begin(), data->TrophyRoadDatas->end(), [](const auto& a, const auto& b) {
+                             return a.Milestone < b.Milestone;
+                           })->Milestone;
   for (std::int32_t trophies = -10; trophies <= roadEnd + 100; trophies += 7) {
     SCOPED_TRACE(trophies);
+    // A gain for each of the eight places of a match.
     const auto& bracket = data->GetCurrentRewardData(trophies);
-    for (int rank = 1; rank <= 8; ++rank) EXPECT_NO_THROW(bracket.TrophyGainByPosition->at(rank - 1));
+    ASSERT_TRUE(bracket.TrophyGainByPosition);
+    EXPECT_GE(bracket.TrophyGainByPosition->size(), 8u);
+
+    // The milestone worked towards lies above the count (until the road is done); the one after it further
+    // on, none after the last; the one before it at or below the count, none before the first.
     const TrophyRoadData& current = data->GetCurrentTrophyData(trophies);
-    data->GetNextTrophyData(trophies);
-    data->GetPreviousTrophyData(current.Milestone - 1);
+    if (trophies < roadEnd) {
+      EXPECT_GT(current.Milestone, trophies);
+    } else {
+      EXPECT_EQ(current.Milestone, roadEnd);
+    }
+    const TrophyRoadData* next = data->GetNextTrophyData(trophies);
+    if (current.Milestone == roadEnd) {
+      EXPECT_EQ(next, nullptr);
+    } else {
+      ASSERT_NE(next, nullptr);
+      EXPECT_GT(next->Milestone, current.Milestone);
+    }
+    const TrophyRoadData* previous = data->GetPreviousTrophyData(current.Milestone - 1);
+    if (current.Milestone == roadStart) {
+      EXPECT_EQ(previous, nullptr);
+    } else {
+      ASSERT_NE(previous, nullptr);
+      EXPECT_LT(previous->Milestone, current.Milestone);
+      if (trophies < roadEnd) {
+        EXPECT_LE(previous->Milestone, trophies);
+      }
+    }
+
+    // Every seat's bot gets a profile, the one its id names.
     for (std::int32_t seat = 0; seat < 8; ++seat) {
-      EXPECT_NO_THROW(data->GetHollinAIProfile(data->GetHollinAiProfileId(trophies, seat)));
+      std::int32_t id = data->GetHollinAiProfileId(trophies, seat);
+      EXPECT_EQ(data->GetHollinAIProfile(id).AiProfileId, id) << "seat " << seat;
     }
   }
   for (HeroType hero : AllHeroTypes) {

@@ -168,3 +168,66 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentsBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes "Hook receiver<-other" for every enter callback into a shared journal.
+class EnterJournal : public engine::Cloneable<EnterJournal> {
+ public:
+  explicit EnterJournal(std::vector<std::string>* journal) : journal_(journal) {}
+  void OnCollisionEnter2D(const engine::Collision2D& c) override { Note("CollisionEnter", c.gameObject->name); }
+  void OnTriggerEnter2D(engine::Collider2D& other) override { Note("TriggerEnter", other.gameObject().name); }
+
+ private:
+  void Note(const char* hook, const std::string& other) {
+    journal_->push_back(std::string(hook) + " " + gameObject().name + "<-" + other);
+  }
+  std::vector<std::string>* journal_;
+};
+
+}  // namespace
+
+// Callbacks that start in the same step come pair by pair in ascending collider-id order, the lower id of a
+// pair first, whatever the order in which the objects were made (and so where they lie in memory). The
+// coins are made in one order and enabled, which hands out their ids, in another.
+TEST_F(PhysicsTest, ContactCallbacksComeInColliderIdOrderNotInTheOrderOfCreation) {
+  const std::vector<std::vector<int>> enableOrders = {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {2, 5, 0, 3, 1, 4}};
+  for (const auto& order : enableOrders) {
+    SCOPED_TRACE(testing::PrintToString(order));
+    std::vector<std::string> journal;
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 6; ++i) {
+      GameObject& coin = GameObject::Create("Coin" + std::to_string(i));
+      coin.SetActive(false);
+      coin.transform().SetPosition({i * 1.5f, 0.99f, 0});
+      coin.AddComponent<Rigidbody2D>().SetConstraints(engine::FreezeAll);
+      coin.AddComponent<engine::BoxCollider2D>().size = {1, 1};
+      coin.AddComponent<EnterJournal>(&journal);
+      coins.push_back(&coin);
+    }
+    GameObject& ground = Box("Ground", {4, 0}, {20, 1});
+    ground.AddComponent<EnterJournal>(&journal);
+    GameObject& zone = Box("Zone", {4, 1}, {20, 2}, true);
+    zone.AddComponent<EnterJournal>(&journal);
+    Steps(1);  // the ground and the zone take the lower ids
+    for (int i : order) coins[static_cast<std::size_t>(i)]->SetActive(true);
+    Steps(2);
+
+    std::vector<std::string> expected;
+    for (int i : order) {
+      std::string coin = "Coin" + std::to_string(i);
+      expected.push_back("CollisionEnter Ground<-" + coin);
+      expected.push_back("CollisionEnter " + coin + "<-Ground");
+    }
+    for (int i : order) {
+      std::string coin = "Coin" + std::to_string(i);
+      expected.push_back("TriggerEnter Zone<-" + coin);
+      expected.push_back("TriggerEnter " + coin + "<-Zone");
+    }
+    EXPECT_EQ(journal, expected);
+    for (GameObject* coin : coins) GameObject::Destroy(*coin);
+    GameObject::Destroy(ground);
+    GameObject::Destroy(zone);
+    Steps(1);
+  }
+}

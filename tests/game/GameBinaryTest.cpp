@@ -1,7 +1,9 @@
 // Runs the game binary the way a reviewer or a script does, and checks what it leaves behind.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& arguments) {
-  std::string command = std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
+// `environment`: variable settings put before the command ("NAME='value'").
+RunResult RunGame(const std::string& arguments, const std::string& environment = "") {
+  std::string command = environment + " " + std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -43,7 +46,37 @@ std::pair<unsigned, unsigned> PngSize(const std::string& path) {
   return {be32(16), be32(20)};
 }
 
+// The "digest ..." lines of a run's output, without that word.
+std::vector<std::string> DigestOf(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("digest ", 0) == 0) lines.push_back(line.substr(7));
+  return lines;
+}
+
 }  // namespace
+
+// A fast run is a function of its seed and its script alone: the scripted sandbox (the hero walks, flies,
+// digs and shoots) ends with the same terrain and the same hero position in two separate processes, with a
+// simulated link to the embedded server on; a run stopped before the script ends is somewhere else.
+TEST(GameBinaryTest, FastRunsOfTheScriptedSandboxRepeatExactly) {
+  const std::string common =
+      "--fast --headless --size 320x180 --scene SandboxDemo --seed 7 --net-sim 40:15:10 --digest --frames ";
+  const RunResult first = RunGame(common + "400");
+  const RunResult second = RunGame(common + "400");
+  const RunResult shorter = RunGame(common + "300");
+  for (const RunResult* run : {&first, &second, &shorter}) ASSERT_EQ(run->exitCode, 0) << run->output;
+  const auto digest = DigestOf(first.output);
+  ASSERT_EQ(digest.size(), 3u) << first.output;
+  EXPECT_EQ(digest[0].rfind("terrain Terrain ", 0), 0u) << digest[0];
+  EXPECT_EQ(digest[1].rfind("player Hero ", 0), 0u) << digest[1];
+  EXPECT_EQ(digest[2].rfind("all ", 0), 0u) << digest[2];
+  EXPECT_EQ(DigestOf(second.output), digest);
+  const auto early = DigestOf(shorter.output);
+  ASSERT_EQ(early.size(), 3u) << shorter.output;
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(early[i], digest[i]);
+}
 
 TEST(GameBinaryTest, HeadlessAndFastRunsWriteAScreenshotOfTheLastFrame) {
   testing_support::TempDir dir;
@@ -66,9 +99,43 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
   };
   for (const Case& c : {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "whole number"},
                         Case{"--bogus", "unknown option '--bogus'"}, Case{"--scene Nowhere", "no scene named"},
-                        Case{"--server nowhere", "--server needs HOST:PORT"}}) {
+                        Case{"--server nowhere", "--server needs HOST:PORT"},
+                        Case{"--net-sim 80:fast", "--net-sim needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]"},
+                        Case{"--net-sim 80:20:150", "from 0 to 100 (percent)"},
+                        Case{"--seed -1", "--seed needs a whole number"}}) {
     RunResult run = RunGame(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+  EXPECT_NE(help.output.find("--net-sim LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]"), std::string::npos);
+
+  // The setting is checked as strictly as the option.
+  setenv("BURROW_NET_SIM", "lots", 1);
+  RunResult badSetting = RunGame("--fast --headless --frames 1");
+  unsetenv("BURROW_NET_SIM");
+  EXPECT_EQ(badSetting.exitCode, 2);
+  EXPECT_NE(badSetting.output.find("BURROW_NET_SIM needs"), std::string::npos) << badSetting.output;
+}
+
+// A data folder that cannot be used (BURROW_DATA_DIR naming a file, or a folder below one) is one error in
+// the log; the game runs on with its settings in memory and analytics off, and ends normally.
+TEST(GameBinaryTest, AnUnusableDataFolderIsOneErrorAndTheGameRunsOn) {
+  testing_support::TempDir dir;
+  std::string file = (dir.Path() / "a-file").string();
+  std::ofstream(file) << "not a folder";
+  for (const std::string& folder : {file, file + "/below"}) {
+    SCOPED_TRACE(folder);
+    RunResult run = RunGame("--fast --frames 300 --environment release", "BURROW_DATA_DIR='" + folder + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> errors;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" error ") != std::string::npos) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << run.output;
+    EXPECT_NE(errors[0].find("[Store]"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(folder), std::string::npos) << errors[0];
+    // Past the start-up: the first scene after "ProtoLoader" was loaded.
+    EXPECT_NE(run.output.find("loading scene '", run.output.find("loading scene 'ProtoLoader'") + 1), std::string::npos)
+        << run.output;
   }
 }

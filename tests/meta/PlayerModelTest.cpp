@@ -69,6 +69,20 @@ TEST_F(PlayerModelTest, SaveWithoutAProfileWritesNothingAndLoadRereadsTheStore) 
   EXPECT_EQ(PlayerModel::Instance().Coins, 250);
 }
 
+// A name whose bytes are not UTF-8 must not stop the profile from saving: the bad bytes are stored as U+FFFD
+// and the rest of the record is kept.
+TEST_F(PlayerModelTest, ANameThatIsNotUtf8IsSavedWithReplacementCharacters) {
+  PlayerModel::Instance().Coins = 40;
+  PlayerModel::Instance().PlayerName = "Mo\xFFle\xC3";
+  ASSERT_NO_THROW(PlayerModel::Save());
+  ASSERT_TRUE(PlayerPrefs::HasKey("PM"));
+  EXPECT_NE(PlayerPrefs::GetString("PM").find("\"PlayerName\":\"Mo\uFFFDle\uFFFD\""), std::string::npos)
+      << PlayerPrefs::GetString("PM");
+  PlayerModel& reloaded = PlayerModel::Load();
+  EXPECT_EQ(reloaded.Coins, 40);
+  EXPECT_EQ(reloaded.PlayerName, "Mo\uFFFDle\uFFFD");
+}
+
 TEST_F(PlayerModelTest, ReadingRules) {
   struct Case {
     const char* label;

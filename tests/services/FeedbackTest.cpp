@@ -65,6 +65,32 @@ TEST_F(FloatingTextsTest, StylesColourAndOffsetAndAnUnknownNameFallsBackToPlainW
   EXPECT_EQ(plain->transform().position(), (Vec3{3, 4, -1}));
 }
 
+bool IsBelow(const GameObject& object, const GameObject& ancestor) {
+  for (const Transform* at = object.transform().parent(); at; at = at->parent())
+    if (&at->gameObject() == &ancestor) return true;
+  return false;
+}
+
+// The UI container the floating texts give for their UI pool is that pool's parent only: world effects and
+// ad hoc copies pooled afterwards by the same manager stay in the world, off the canvas.
+TEST_F(FloatingTextsTest, TheUiContainerHoldsOnlyTheUiTextsPool) {
+  bb::PoolManager& pools = *bb::PoolManager::Instance();
+  EXPECT_TRUE(IsBelow(*pools.GetPool("PowerUpText")->container, *uiContainer));
+  EXPECT_FALSE(IsBelow(*pools.GetPool("DamageText")->container, *canvas));
+
+  GameObject& explosion = GameObject::Create("Explosion");
+  pools.CreatePoolFromObjectIfNotExists(&explosion, "Explosion", 2, true);
+  ASSERT_NE(pools.GetPool("Explosion"), nullptr);
+  GameObject& owner = GameObject::Create("Owner");
+  GameObject& debris = pools.InstantiateAdHoc(*worldTemplate, owner);
+  GameObject* effect = pools.Spawn("Explosion");
+  ASSERT_NE(effect, nullptr);
+  for (const GameObject* world : {effect, &debris, pools.GetPool("Explosion")->container.get()}) {
+    SCOPED_TRACE(world->name);
+    EXPECT_FALSE(IsBelow(*world, *canvas));
+  }
+}
+
 TEST_F(FloatingTextsTest, StackPositionTwoStandsTwoTextHeightsAbove) {
   FloatingText* text = texts->ShowFloatingText("+1", {0, 1}, "Default", 2);
   ASSERT_NE(text, nullptr);

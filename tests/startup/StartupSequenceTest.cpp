@@ -10,12 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform_info/Guid.h"
 #include "engine/platform_info/PlatformInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Text.h"
 #include "fakes/FakeSheetsService.h"
 #include "startup/ProtoDataStartupLoader.h"
 #include "startup/Reloader.h"
 #include "startup/UserId.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -148,6 +150,78 @@ TEST_F(StartupSequenceTest, ReportsAppStartToTheAnalyticsFile) {
   EXPECT_EQ(event["params"]["install_source"], "unknown");
   EXPECT_EQ(event["params"]["device_id"], engine::PlatformInfo::DeviceUniqueIdentifier());
   EXPECT_TRUE(event["params"]["install_mode"].is_string());
+}
+
+// BURROW_DATA_DIR naming a file: the store keeps its values in memory and analytics stays off; the start-up
+// runs to the first scene with one error in the log.
+TEST_F(StartupSequenceTest, AnUnusableDataFolderKeepsSettingsInMemoryAndTheStartUpGoesOn) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.Path() / "a-file") << "x";
+  std::string previous = std::getenv("BURROW_DATA_DIR") ? std::getenv("BURROW_DATA_DIR") : "";
+  ::setenv("BURROW_DATA_DIR", (dir.Path() / "a-file").c_str(), 1);
+  engine::PlayerPrefs::Close();
+  engine::Log::ClearMemory();
+  Use({Environment("release", "com.burrowbrawl.game")}, "release");
+
+  Start();
+  bb::AnalyticsProvider::Instance().Flush();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "First");
+  EXPECT_NE(bb::UserId::Get(), "00000000-0000-0000-0000-000000000000");  // made, and kept in memory
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("userId"));
+  EXPECT_FALSE(bb::AnalyticsProvider::Instance().available());
+  std::vector<engine::LogEntry> errors;
+  for (const auto& entry : engine::Log::Snapshot())
+    if (entry.level == engine::LogLevel::Error) errors.push_back(entry);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].module, "Store");
+
+  engine::PlayerPrefs::Close();
+  if (previous.empty()) ::unsetenv("BURROW_DATA_DIR");
+  else ::setenv("BURROW_DATA_DIR", previous.c_str(), 1);
+}
+
+// With no game data at all (the shipped document missing or damaged, and no live data) the start-up stops on
+// its own scene and says why, in the log and on the loading screen.
+TEST_F(StartupSequenceTest, UnreadableShippedDataStopsTheStartUpWithTheErrorOnScreen) {
+  struct Case {
+    const char* label;
+    const char* environment;
+    const char* bundle;
+    const char* document;  // nullptr: no document at all
+    const char* reason;
+  };
+  for (const Case& c : {Case{"release, document missing", "release", "com.burrowbrawl.game", nullptr,
+                             "The packaged resource ProtoData is missing"},
+                        Case{"development, no live data, document damaged", "develop", "com.burrowbrawl.game.dev",
+                             R"({"TrophyRoadDatas": [{"L": 1e999}]})", "cannot be read"}}) {
+    SCOPED_TRACE(c.label);
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "data");
+    if (c.document) std::ofstream(assets.Path() / "data" / "ProtoData.json") << c.document;
+    engine::Resources::SetRoot(assets.Path());
+    engine::Log::ClearMemory();
+    firstSceneBuilds = 0;
+    Use({Environment(c.environment, c.bundle)}, c.environment);
+    bb::ProtoDataStartupLoader::ResetInstance();
+    engine::SceneManager::LoadScene("Empty");  // off the previous case's screen
+    app->Step();
+
+    engine::SceneManager::LoadScene("ProtoLoader");
+    auto errorText = [] {
+      engine::GameObject* shown = engine::GameObject::Find("Error");
+      return shown ? shown->GetComponent<engine::Text>()->text : std::string();
+    };
+    EXPECT_TRUE(StepUntil([&] { return !errorText().empty(); }));
+    for (int i = 0; i < 10; ++i) app->Step();
+    engine::Resources::SetRoot({});
+
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "ProtoLoader");
+    EXPECT_EQ(firstSceneBuilds, 0);
+    EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
+    EXPECT_TRUE(Logged(std::string("The start-up stopped: ")));
+    EXPECT_TRUE(Logged(c.reason));
+    bb::AnalyticsProvider::Instance().Shutdown();
+  }
 }
 
 TEST_F(StartupSequenceTest, AStartWithoutAnyMatchingEnvironmentStopsOnTheFirstScene) {

@@ -90,12 +90,30 @@ engine::Task<void> WaitAndMark(std::int32_t milliseconds, bool* done) {
   *done = true;
 }
 
-std::vector<nlohmann::json> FileLines(const std::filesystem::path& path) {
-  std::vector<nlohmann::json> lines;
+// The events file's lines as written: the text itself, so the members' order on the wire shows.
+std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
   std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
   return lines;
 }
+
+// Points BURROW_DATA_DIR elsewhere for one test and puts it back afterwards.
+class DataDirOverride {
+ public:
+  explicit DataDirOverride(const std::filesystem::path& path) {
+    if (const char* old = std::getenv("BURROW_DATA_DIR")) previous = old;
+    Set(path);
+  }
+  ~DataDirOverride() {
+    if (previous) ::setenv("BURROW_DATA_DIR", previous->c_str(), 1);
+    else ::unsetenv("BURROW_DATA_DIR");
+  }
+  void Set(const std::filesystem::path& path) { ::setenv("BURROW_DATA_DIR", path.c_str(), 1); }
+
+ private:
+  std::optional<std::string> previous;
+};
 
 int CountLogged(const std::string& text) {
   int count = 0;
@@ -230,9 +248,54 @@ TEST_F(AnalyticsTest, SendsTypedParametersInMemberOrderToTheFile) {
   AnalyticsProvider::Instance().Flush();
   auto lines = FileLines(folder.Path() / "events.jsonl");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].dump(),
-            R"({"client_id":"install-1","events":[{"name":"match_start","params":{"hero_and_level":"Rifler:2","match_ordinal":3,"trophies_prematch":120}}],"user_id":"user-7"})");
-  EXPECT_EQ(lines[1]["events"][0]["params"], nlohmann::json::object());
+  EXPECT_EQ(lines[0],
+            R"({"client_id":"install-1","user_id":"user-7","events":[{"name":"match_start","params":{"match_ordinal":3,"trophies_prematch":120,"hero_and_level":"Rifler:2"}}]})");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["events"][0]["params"], nlohmann::json::object());
+}
+
+// Texts from the platform (a device id) or the store (the user id) that are not UTF-8 go out with U+FFFD in
+// place of the bad bytes; neither the frame thread's Send nor the worker's write may throw over them.
+TEST_F(AnalyticsTest, TextsThatAreNotUtf8AreSentWithReplacementCharacters) {
+  Start(FileSettings());
+  ASSERT_TRUE(AnalyticsProvider::Instance().available());
+  AnalyticsProvider::Instance().SetUserId("user\xC3");
+  EXPECT_NO_THROW(Analytics::Send(bb::ProtoAnalyticsEvents::AppStart, bb::AppStartPayload{"unknown", "Store", "dev\xFF\xFEice"}));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].second[2], (AnalyticsParameter{"device_id", std::string("dev\uFFFD\uFFFDice")}));
+
+  AnalyticsProvider::Instance().Flush();
+  auto lines = FileLines(folder.Path() / "events.jsonl");
+  ASSERT_EQ(lines.size(), 1u);
+  nlohmann::json line = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(line["user_id"], "user\uFFFD");
+  EXPECT_EQ(line["events"][0]["params"]["device_id"], "dev\uFFFD\uFFFDice");
+}
+
+// A data folder that cannot be had (BURROW_DATA_DIR naming a file) leaves analytics off with a warning: the
+// store reports the folder as the run's error. Should the folder go away later, a failed write is logged on
+// the worker thread and the game goes on.
+TEST_F(AnalyticsTest, WithoutADataFolderAnalyticsStaysOffAndTheWorkerNeverEndsTheProcess) {
+  std::ofstream(folder.Path() / "not-a-folder") << "x";
+  bb::AnalyticsSettings settings;
+  settings.clientId = "install-1";  // no file of its own: it goes into the data folder
+  {
+    DataDirOverride dataDir(folder.Path() / "not-a-folder");
+    Start(settings);
+    EXPECT_FALSE(AnalyticsProvider::Instance().available());
+    EXPECT_EQ(CountLogged("Could not resolve all Firebase dependencies: NoDataFolder"), 1);
+    for (const auto& entry : engine::Log::Snapshot()) EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
+  }
+
+  AnalyticsProvider::Instance().Shutdown();
+  engine::Log::ClearMemory();
+  DataDirOverride dataDir(folder.Path() / "data");
+  Start(settings);
+  ASSERT_TRUE(AnalyticsProvider::Instance().available());
+  dataDir.Set(folder.Path() / "not-a-folder");
+  Analytics::Send(bb::AnalyticsEvents::MatchStart, bb::MatchStartPayload{1, 0, "ShotGunner:1"});
+  AnalyticsProvider::Instance().Flush();
+  EXPECT_EQ(CountLogged("an event could not be handled and is dropped"), 1);
+  app->Step();  // still running
 }
 
 TEST_F(AnalyticsTest, StandardNamesAreAddedAndCrowdedEventsAreStillSent) {

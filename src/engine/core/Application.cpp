@@ -205,7 +205,8 @@ bool Application::Step() {
   world_.RunStarts();
   RunFixedSteps(time.deltaTime);
   timer.Next(FramePhase::Physics);
-  // 4. dispatch
+  // 4. in-process servers, then dispatch
+  ForSystems([](EngineSystem& s) { s.OnServerTurn(); });
   ForSystems([](EngineSystem& s) { s.OnDispatch(); });
   timer.Next(FramePhase::Dispatch);
   // 5-6. starts of components created since, updates

@@ -7,7 +7,9 @@
 //   3. fixed steps: the frame's scaled time is added to an accumulator; for each whole fixed step (0.02 s by
 //      default, at most 8 a frame): FixedUpdate of components, OnFixedStep of systems (physics), then the
 //      tasks waiting for a physics step;
-//   4. OnDispatch of systems (room-service callbacks and remote calls, between frames);
+//   4. OnServerTurn of systems (the embedded room server handles what its in-process clients sent, on the
+//      Application's clock), then OnDispatch of systems (the room client: transport, callbacks and remote
+//      calls, between frames);
 //   5. Start of components created since step 2;
 //   6. Update of components;
 //   7. tasks: actions posted from other threads (ExecuteInMainThread), then tasks waiting for the next frame,

@@ -16,6 +16,10 @@ class EngineSystem {
   virtual void OnFrameBegin() {}
   // After the components' FixedUpdate, once per fixed step (physics steps its world here).
   virtual void OnFixedStep() {}
+  // Once a frame, after the fixed steps and just before every system's OnDispatch: a server that runs
+  // inside the process (the embedded room server) handles what its clients sent, so its answers are there
+  // for the room client's dispatch of the same frame.
+  virtual void OnServerTurn() {}
   // Between the fixed steps and Update (room-service callbacks and remote calls).
   virtual void OnDispatch() {}
   virtual void OnLateUpdate() {}

@@ -100,8 +100,9 @@ void PhysicsWorld::Register(Collider2D* collider) {
 }
 void PhysicsWorld::Unregister(Collider2D* collider) {
   std::erase(colliders_, collider);
+  const int id = collider->id();
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    it = (it->first.first == collider || it->first.second == collider) ? pairs_.erase(it) : std::next(it);
+    it = (it->first.first == id || it->first.second == id) ? pairs_.erase(it) : std::next(it);
   }
 }
 void PhysicsWorld::Register(DestructibleTerrain* terrain) {
@@ -116,14 +117,18 @@ void PhysicsWorld::RefreshFilters() {
   }
 }
 
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider2D* a, const Collider2D* b) {
+  return a->id() < b->id() ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
+}
+
 void PhysicsWorld::Began(b2Contact* contact) {
   Collider2D* a = Collider2D::FromFixture(contact->GetFixtureA());
   Collider2D* b = Collider2D::FromFixture(contact->GetFixtureB());
   if (!a || !b || a == b) return;
   Pair& pair = pairs_[KeyOf(a, b)];
   if (!pair.a) {
-    pair.a = a;
-    pair.b = b;
+    pair.a = a->id() < b->id() ? a : b;
+    pair.b = a->id() < b->id() ? b : a;
   }
   pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   if (pair.touching++ == 0 && !pair.reported) pair.began = true;
@@ -346,8 +351,9 @@ void PhysicsWorld::EndContactsOf(Collider2D* collider) {
   assert(!stepping_ && "colliders cannot be removed inside a physics step");
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> ended;
   std::vector<bool> triggers;
+  const int id = collider->id();
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.first != collider && it->first.second != collider) {
+    if (it->first.first != id && it->first.second != id) {
       ++it;
       continue;
     }

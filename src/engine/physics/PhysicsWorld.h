@@ -2,7 +2,9 @@
 // The Box2D world as an engine system. Each fixed step (0.02 s by default): queued terrain cuts are applied
 // in one batch, transforms moved by game code are pushed to their bodies (a teleport), the world steps, the
 // bodies' poses are written back to their transforms, and contact and trigger enter/stay/exit callbacks go
-// to the components of both objects. After the frame's steps, each interpolating body's transform is set
+// to the components of both objects. The callbacks of a step come in a fixed order, the same on every
+// machine: pair by pair in ascending order of (lower collider id, higher collider id), and within a pair to
+// the collider of the lower id first. Collider ids are handed out when colliders are first enabled. After the frame's steps, each interpolating body's transform is set
 // between its last two physics poses, so 50 steps a second look smooth at 60 frames; Rigidbody2D::position()
 // keeps the physics pose.
 //
@@ -77,13 +79,15 @@ class PhysicsWorld final : public EngineSystem {
  private:
   class Listener;
   struct Pair {
-    Ref<Collider2D> a, b;
+    Ref<Collider2D> a, b;    // a has the lower collider id
     int touching = 0;        // fixture pairs touching now
     bool reported = false;   // enter delivered, exit not yet
     bool began = false;      // started touching during this step
     bool trigger = false;
   };
-  using PairKey = std::pair<Collider2D*, Collider2D*>;
+  // Collider ids, the lower first: the pairs' order is the order of their callbacks, so it must not
+  // depend on where the colliders happen to lie in memory.
+  using PairKey = std::pair<int, int>;
 
   void Began(b2Contact* contact);
   void Ended(b2Contact* contact);
@@ -91,7 +95,7 @@ class PhysicsWorld final : public EngineSystem {
   void PullPoses();
   void DeliverContacts();
   std::vector<ContactPoint2D> ContactsBetween(Collider2D* receiver, Collider2D* other);
-  static PairKey KeyOf(Collider2D* a, Collider2D* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+  static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
 
   b2World world_;
   std::unique_ptr<Listener> listener_;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include <enet/enet.h>
-
 #include "engine/log/Log.h"
 #include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
@@ -18,6 +16,7 @@ constexpr double kPingPeriod = 1.0;
 constexpr double kFirstPingPeriod = 0.1;  // the first few pings come quickly, so the clock settles at once
 constexpr int kQuickPings = 5;
 constexpr double kRoundTripSmoothing = 0.2;
+constexpr int kMaxEventsPerService = 16384;  // bounded, so a flood cannot stall a frame
 
 ObjectInfo InfoOf(const ObjectRecord& record) {
   return {record.viewId, record.owner, record.creator, record.prefab, record.position, record.rotation,
@@ -26,7 +25,7 @@ ObjectInfo InfoOf(const ObjectRecord& record) {
 
 }  // namespace
 
-RoomClient::RoomClient(engine::Clock& clock, ClientTransport* sharedTransport)
+RoomClient::RoomClient(engine::Clock& clock, Transport* sharedTransport)
     : clock_(clock), transport_(sharedTransport) {
   if (transport_ == nullptr) {
     ownTransport_ = std::make_unique<ClientTransport>(1);
@@ -34,10 +33,13 @@ RoomClient::RoomClient(engine::Clock& clock, ClientTransport* sharedTransport)
   }
 }
 
+RoomClient::RoomClient(engine::Clock& clock, std::unique_ptr<Transport> ownTransport)
+    : clock_(clock), ownTransport_(std::move(ownTransport)), transport_(ownTransport_.get()) {}
+
 RoomClient::~RoomClient() {
-  if (peer_ != nullptr) {
-    peer_->data = nullptr;
-    enet_peer_disconnect_now(peer_, 0);
+  if (peer_ != 0) {
+    transport_->SetHandler(peer_, nullptr);
+    transport_->Disconnect(peer_, DisconnectMode::Immediately);
     transport_->Flush();
   }
 }
@@ -57,22 +59,19 @@ void RoomClient::RemoveCallbacks(RoomCallbacks* callbacks) { std::erase(callback
 
 template <typename M>
 void RoomClient::Send(const M& message) {
-  if (peer_ == nullptr) return;
+  if (peer_ == 0) return;
   const bool stream = std::is_same_v<M, StreamMsg>;
-  const std::string bytes = Encode(ClientMessage{message});
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), stream ? 0 : ENET_PACKET_FLAG_RELIABLE);
-  if (enet_peer_send(peer_, stream ? kStreamChannel : kReliableChannel, packet) != 0) enet_packet_destroy(packet);
+  transport_->Send(peer_, stream ? Channel::Unreliable : Channel::Reliable, Encode(ClientMessage{message}));
 }
 
 bool RoomClient::Connect(const ConnectSettings& settings) {
-  if (state_ != ClientState::Disconnected || !transport_->Valid()) return false;
-  peer_ = transport_->Connect(settings.host, settings.port, this);
-  if (peer_ == nullptr) {
+  if (state_ != ClientState::Disconnected) return false;
+  peer_ = transport_->Connect(settings.host, settings.port, *this);
+  if (peer_ == 0) {
     engine::Log::Warning(kLog, "cannot reach {}:{}", settings.host, settings.port);
     return false;
   }
-  const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, settings.peerTimeoutSeconds * 1000.0));
-  enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
+  transport_->SetPeerTimeout(peer_, settings.peerTimeoutSeconds);
   settings_ = settings;
   settings_.nickname = CleanNickname(settings.nickname);
   hasSettings_ = true;
@@ -98,9 +97,9 @@ bool RoomClient::ConnectUsingSettings(std::string_view gameVersion) {
 bool RoomClient::Reconnect() { return hasSettings_ && Connect(settings_); }
 
 void RoomClient::Disconnect() {
-  if (peer_ == nullptr || state_ == ClientState::Disconnecting) return;
+  if (peer_ == 0 || state_ == ClientState::Disconnecting) return;
   state_ = ClientState::Disconnecting;
-  enet_peer_disconnect(peer_, 0);
+  transport_->Disconnect(peer_, DisconnectMode::Graceful);
 }
 
 bool RoomClient::IsConnectedAndReady() const {
@@ -115,33 +114,30 @@ double RoomClient::ServerTime() const {
   return lastServerTime_;
 }
 
-void RoomClient::OnTransportEvent(const ENetEvent& event) {
-  switch (event.type) {
-    case ENET_EVENT_TYPE_CONNECT:
-      lastHeard_ = clock_.Now();
-      inbound_.push_back({Inbound::Kind::Connected, {}, 0});
-      break;
-    case ENET_EVENT_TYPE_DISCONNECT:
-      inbound_.push_back({Inbound::Kind::Disconnected, {}, 0});
-      peer_->data = nullptr;
-      peer_ = nullptr;
-      break;
-    case ENET_EVENT_TYPE_RECEIVE: {
-      lastHeard_ = clock_.Now();
-      const std::string_view bytes(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
-      try {
-        auto decoded = DecodeServerMessage(bytes);
-        if (const auto* pong = std::get_if<PongMsg>(&decoded.message)) {
-          OnPong(pong->clientTime, decoded.time);  // clock samples must not wait behind a paused queue
-        } else {
-          inbound_.push_back({Inbound::Kind::Message, std::move(decoded.message), decoded.time});
-        }
-      } catch (const DecodeError& e) {
-        engine::Log::Warning(kLog, "dropped a malformed message from the server: {}", e.what());
-      }
-      break;
+void RoomClient::OnPeerConnected(PeerId peer) {
+  if (peer != peer_) return;
+  lastHeard_ = clock_.Now();
+  inbound_.push_back({Inbound::Kind::Connected, {}, 0});
+}
+
+void RoomClient::OnPeerDisconnected(PeerId peer) {
+  if (peer != peer_) return;
+  inbound_.push_back({Inbound::Kind::Disconnected, {}, 0});
+  peer_ = 0;
+}
+
+void RoomClient::OnPeerReceived(PeerId peer, Channel, std::string_view bytes) {
+  if (peer != peer_) return;
+  lastHeard_ = clock_.Now();
+  try {
+    auto decoded = DecodeServerMessage(bytes);
+    if (const auto* pong = std::get_if<PongMsg>(&decoded.message)) {
+      OnPong(pong->clientTime, decoded.time);  // clock samples must not wait behind a paused queue
+    } else {
+      inbound_.push_back({Inbound::Kind::Message, std::move(decoded.message), decoded.time});
     }
-    default: break;
+  } catch (const DecodeError& e) {
+    engine::Log::Warning(kLog, "dropped a malformed message from the server: {}", e.what());
   }
 }
 
@@ -160,12 +156,11 @@ void RoomClient::OnPong(double clientTime, double serverTime) {
 }
 
 void RoomClient::Service() {
-  if (ownTransport_) ownTransport_->Service();
+  if (ownTransport_) ownTransport_->Service(0, kMaxEventsPerService);
   const double now = clock_.Now();
-  if (state_ == ClientState::ConnectingToMaster && now > connectDeadline_ && peer_ != nullptr) {
-    peer_->data = nullptr;
-    enet_peer_reset(peer_);
-    peer_ = nullptr;
+  if (state_ == ClientState::ConnectingToMaster && now > connectDeadline_ && peer_ != 0) {
+    transport_->Disconnect(peer_, DisconnectMode::Immediately);
+    peer_ = 0;
     Closed("the server did not answer in time");
   }
   // Silence is judged only over time the client was there to hear: after a frame that took longer than
@@ -173,15 +168,16 @@ void RoomClient::Service() {
   const double timeout = settings_.peerTimeoutSeconds;
   if (now - lastService_ > timeout / 2) lastHeard_ = std::max(lastHeard_, now);
   lastService_ = now;
-  const bool expectsAnswers = state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting;
-  if (peer_ != nullptr && expectsAnswers && now - lastHeard_ > timeout) {
-    peer_->data = nullptr;
-    enet_peer_reset(peer_);
-    peer_ = nullptr;
+  const auto expectsAnswers = [this] {
+    return state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting;
+  };
+  if (peer_ != 0 && expectsAnswers() && now - lastHeard_ > timeout) {
+    transport_->Disconnect(peer_, DisconnectMode::Immediately);
+    peer_ = 0;
     Closed("the server stopped answering");
   }
   Dispatch();
-  if (peer_ != nullptr && expectsAnswers && now >= nextPing_) {
+  if (peer_ != 0 && expectsAnswers() && now >= nextPing_) {  // the state may have moved in Dispatch
     // Pings are what the server answers when nothing else is going on, so several fit in one timeout.
     Send(PingMsg{now});
     nextPing_ = now + std::min(pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod, timeout / 4);

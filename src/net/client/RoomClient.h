@@ -12,16 +12,18 @@
 #include "engine/core/Clock.h"
 #include "net/client/ClientTransport.h"
 #include "net/protocol/Messages.h"
+#include "net/transport/Transport.h"
 #include "platform/RoomService.h"
-
-typedef struct _ENetEvent ENetEvent;
 
 namespace net {
 
-class RoomClient final : public RoomService {
+class RoomClient final : public RoomService, private TransportHandler {
  public:
-  // Without a shared transport the client opens its own and services it itself.
-  explicit RoomClient(engine::Clock& clock, ClientTransport* sharedTransport = nullptr);
+  // On a shared transport, which its owner services and flushes; without one the client opens an ENet host
+  // of its own and services it itself.
+  explicit RoomClient(engine::Clock& clock, Transport* sharedTransport = nullptr);
+  // On a transport of its own that it services itself (the in-process link to the embedded server).
+  RoomClient(engine::Clock& clock, std::unique_ptr<Transport> ownTransport);
   ~RoomClient() override;
   RoomClient(const RoomClient&) = delete;
   RoomClient& operator=(const RoomClient&) = delete;
@@ -93,15 +95,17 @@ class RoomClient final : public RoomService {
   void AddCallbacks(RoomCallbacks* callbacks) override;
   void RemoveCallbacks(RoomCallbacks* callbacks) override;
 
-  // Called by the transport.
-  void OnTransportEvent(const ENetEvent& event);
-
  private:
   struct Inbound {
     enum class Kind { Connected, Disconnected, Message } kind = Kind::Message;
     ServerMessage message;
     double time = 0;
   };
+
+  // TransportHandler
+  void OnPeerConnected(PeerId peer) override;
+  void OnPeerDisconnected(PeerId peer) override;
+  void OnPeerReceived(PeerId peer, Channel channel, std::string_view bytes) override;
 
   template <typename M>
   void Send(const M& message);
@@ -119,9 +123,9 @@ class RoomClient final : public RoomService {
   void Notify(F&& call);
 
   engine::Clock& clock_;
-  std::unique_ptr<ClientTransport> ownTransport_;
-  ClientTransport* transport_;
-  ENetPeer* peer_ = nullptr;
+  std::unique_ptr<Transport> ownTransport_;
+  Transport* transport_;
+  PeerId peer_ = 0;
   ObjectSink* sink_ = nullptr;
   std::vector<RoomCallbacks*> callbacks_;
   ConnectSettings settings_;

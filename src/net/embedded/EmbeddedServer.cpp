@@ -8,26 +8,37 @@ namespace net {
 
 ServerConfig EmbeddedServer::DefaultConfig() {
   ServerConfig config;
-  config.host = "127.0.0.1";
-  config.port = 0;
+  config.host = std::string(MemoryNetwork::kHost);
+  config.port = kPort;
   config.region = "local";
   config.maxPeers = 64;
   config.maxRooms = 16;
+  // Serviced once a frame: streams are relayed in the turn they arrive, and a turn never sleeps.
+  config.streamBatchSeconds = 0;
+  config.turnPauseSeconds = 0;
   return config;
 }
 
-EmbeddedServer::EmbeddedServer(engine::Clock& clock, ServerConfig config) : server_(std::move(config), clock) {}
-
-EmbeddedServer::~EmbeddedServer() {
-  stop_.store(true, std::memory_order_release);
-  if (thread_.joinable()) thread_.join();
+EmbeddedServer::EmbeddedServer(engine::Clock& clock, LinkConditions conditions, std::uint64_t seed,
+                               ServerConfig config)
+    : network_(clock, conditions, seed), endpoint_(network_.CreateEndpoint(kPort)) {
+  server_ = std::make_unique<RoomServer>(std::move(config), clock, *endpoint_);
 }
 
+EmbeddedServer::~EmbeddedServer() { server_.reset(); }
+
 bool EmbeddedServer::Start() {
-  if (thread_.joinable()) return true;
-  if (!server_.Start()) return false;
-  thread_ = std::thread([this] { server_.Run(stop_); });
-  return true;
+  if (started_) return true;
+  started_ = server_->Start();
+  if (started_ && network_.Conditions().Any())
+    engine::Log::Info("RoomService", "the embedded server's link simulates {}", Describe(network_.Conditions()));
+  return started_;
+}
+
+std::unique_ptr<Transport> EmbeddedServer::CreateClientTransport() { return network_.CreateEndpoint(); }
+
+void EmbeddedServer::Service() {
+  if (started_) server_->Service(0);
 }
 
 std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
@@ -42,7 +53,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
 }
 
 bool ResolveRoomServer(std::string_view serverSetting, engine::Clock& clock, std::unique_ptr<EmbeddedServer>& embedded,
-                       ConnectSettings& settings) {
+                       ConnectSettings& settings, LinkConditions conditions, std::uint64_t seed) {
   if (!serverSetting.empty()) {
     const auto address = ParseServerAddress(serverSetting);
     if (!address) {
@@ -51,19 +62,22 @@ bool ResolveRoomServer(std::string_view serverSetting, engine::Clock& clock, std
     }
     settings.host = address->host;
     settings.port = address->port;
+    if (conditions.Any())
+      engine::Log::Warning("RoomService", "the simulated link ({}) applies to the embedded server only",
+                           Describe(conditions));
     engine::Log::Info("RoomService", "using the room server at {}:{}", settings.host, settings.port);
     return true;
   }
   if (!embedded) {
-    embedded = std::make_unique<EmbeddedServer>(clock);
+    embedded = std::make_unique<EmbeddedServer>(clock, conditions, seed);
     if (!embedded->Start()) {
       embedded.reset();
       return false;
     }
   }
-  settings.host = "127.0.0.1";
-  settings.port = embedded->Port();
-  engine::Log::Info("RoomService", "using the embedded room server on port {}", settings.port);
+  settings.host = std::string(MemoryNetwork::kHost);
+  settings.port = EmbeddedServer::kPort;
+  engine::Log::Info("RoomService", "using the embedded room server, in process");
   return true;
 }
 

@@ -15,17 +15,11 @@ inline Value ToValue(float v) { return v; }
 inline Value ToValue(double v) { return v; }
 inline Value ToValue(const char* v) { return std::string(v); }
 inline Value ToValue(std::string v) { return v; }
-inline Value ToValue(engine::Vec2 v) { return Vec2f{v.x, v.y}; }
-inline Value ToValue(engine::Vec3 v) { return Vec3f{v.x, v.y, v.z}; }
-inline Value ToValue(Vec2f v) { return v; }
-inline Value ToValue(Vec3f v) { return v; }
+inline Value ToValue(engine::Vec2 v) { return v; }
+inline Value ToValue(engine::Vec3 v) { return v; }
 inline Value ToValue(std::vector<std::string> v) { return v; }
 inline Value ToValue(std::vector<int> v) { return std::vector<std::int32_t>(v.begin(), v.end()); }
-inline Value ToValue(const std::vector<engine::Vec3>& v) {
-  std::vector<Vec3f> out;
-  for (const auto& p : v) out.push_back({p.x, p.y, p.z});
-  return out;
-}
+inline Value ToValue(std::vector<engine::Vec3> v) { return v; }
 inline Value ToValue(Value v) { return v; }
 
 // The value as T, or nullopt when it is of another kind. Kinds are not converted into each other (an int
@@ -37,18 +31,8 @@ std::optional<T> FromValue(const Value& value) {
     return value;
   } else if constexpr (std::is_same_v<D, int>) {
     if (const auto* v = std::get_if<std::int32_t>(&value)) return *v;
-  } else if constexpr (std::is_same_v<D, engine::Vec2>) {
-    if (const auto* v = std::get_if<Vec2f>(&value)) return engine::Vec2{v->x, v->y};
-  } else if constexpr (std::is_same_v<D, engine::Vec3>) {
-    if (const auto* v = std::get_if<Vec3f>(&value)) return engine::Vec3{v->x, v->y, v->z};
   } else if constexpr (std::is_same_v<D, std::vector<int>>) {
     if (const auto* v = std::get_if<std::vector<std::int32_t>>(&value)) return std::vector<int>(v->begin(), v->end());
-  } else if constexpr (std::is_same_v<D, std::vector<engine::Vec3>>) {
-    if (const auto* v = std::get_if<std::vector<Vec3f>>(&value)) {
-      std::vector<engine::Vec3> out;
-      for (const auto& p : *v) out.emplace_back(p.x, p.y, p.z);
-      return out;
-    }
   } else {
     if (const auto* v = std::get_if<D>(&value)) return *v;
   }

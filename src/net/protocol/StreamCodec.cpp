@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace net {
 namespace {
@@ -87,7 +88,8 @@ std::uint8_t KindOf(const Value& value) {
     case 7: return kVec3;
     case 8: return kStrings;
     case 9: return kInts;
-    default: return kVec3s;
+    case 10: return kVec3s;
+    default: throw std::invalid_argument(std::string("a ") + std::string(KindName(value)) + " cannot be streamed");
   }
 }
 
@@ -184,6 +186,8 @@ Value ReadBody(Cursor& in, std::uint8_t kind) {
 float QuantiseStreamFloat(float value) { return static_cast<float>(QuantisedSteps(value)) * kStreamFloatStep; }
 
 void AppendStreamValues(std::string& out, const std::vector<Value>& values) {
+  // Every kind is checked before anything is written, so a refused value leaves `out` as it was.
+  for (const auto& value : values) KindOf(value);
   for (std::size_t i = 0; i < values.size(); i += 2) {
     const std::uint8_t low = KindOf(values[i]);
     const std::uint8_t high = i + 1 < values.size() ? KindOf(values[i + 1]) : std::uint8_t{kEnd};

@@ -19,6 +19,7 @@ inline constexpr float kStreamFloatStep = 1.0f / 64.0f;
 // What one float becomes after a trip through a stream.
 float QuantiseStreamFloat(float value);
 
+// Throws std::invalid_argument for a 64-bit integer, which streams do not carry.
 void AppendStreamValues(std::string& out, const std::vector<Value>& values);
 // Raises DecodeError on anything malformed, or when more than `maxValues` values are found.
 std::vector<Value> ReadStreamValues(std::string_view bytes, std::size_t maxValues = 64);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace net {
 namespace {
@@ -69,6 +70,9 @@ void PackValue(Packer& packer, const Value& value) {
         } else if constexpr (std::is_same_v<T, std::vector<Vec3f>>) {
           packer.pack_array(static_cast<std::uint32_t>(v.size()));
           for (const auto& item : v) PackVec3(packer, item);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          // Packed as a MessagePack integer it would arrive as an int or be refused: the kind would not survive.
+          throw std::invalid_argument("a 64-bit integer cannot travel through the room service");
         } else {
           packer.pack(v);
         }

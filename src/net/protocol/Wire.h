@@ -34,6 +34,7 @@ using Packer = msgpack::packer<msgpack::sbuffer>;
 inline constexpr std::int8_t kExtVec2 = 1;
 inline constexpr std::int8_t kExtVec3 = 2;
 
+// Throws std::invalid_argument for a 64-bit integer, the one kind of Value the room service does not carry.
 void PackValue(Packer& packer, const Value& value);
 void PackVec3(Packer& packer, const Vec3f& value);
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
-#include <mutex>
 #include <thread>
-
-#include <enet/enet.h>
 
 #include "engine/log/Log.h"
 #include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
+#include "net/transport/EnetTransport.h"
 
 namespace net {
 namespace {
@@ -19,12 +17,6 @@ constexpr std::string_view kLog = "RoomServer";
 constexpr int kMaxEventsPerTurn = 8192;
 constexpr std::size_t kMaxRoomsListed = 500;
 constexpr std::size_t kMaxRelayBatchBytes = 16 * 1024;
-
-// ENet keeps no global state on our platforms beyond this call; one call per process is enough.
-void InitialiseEnet() {
-  static std::once_flag once;
-  std::call_once(once, [] { enet_initialize(); });
-}
 
 bool SameValue(const Value& a, const Value& b) { return a == b; }
 
@@ -118,34 +110,31 @@ std::size_t JoinedBytes(const Room& room) {
 
 RoomServer::RoomServer(ServerConfig config, engine::Clock& clock) : config_(std::move(config)), clock_(clock) {}
 
+RoomServer::RoomServer(ServerConfig config, engine::Clock& clock, Transport& transport)
+    : config_(std::move(config)), clock_(clock), given_(&transport) {}
+
 RoomServer::~RoomServer() {
-  if (host_ != nullptr) {
-    for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, 0);
-    enet_host_destroy(host_);
-  }
+  if (transport_ == nullptr) return;
+  transport_->SetListener(nullptr);
+  for (auto& [link, peer] : peers_) transport_->Disconnect(link, DisconnectMode::Immediately);
+  transport_->Flush();
 }
 
 bool RoomServer::Start() {
-  InitialiseEnet();
-  ENetAddress address{};
-  if (enet_address_set_host(&address, config_.host.c_str()) != 0) {
-    engine::Log::Error(kLog, "cannot resolve the listen address {}", config_.host);
-    return false;
+  if (transport_ != nullptr) return true;
+  if (given_ != nullptr) {
+    transport_ = given_;
+    transport_->SetListener(this);
+    engine::Log::Info(kLog, "serving in process (region {}, at most {} rooms)", config_.region, config_.maxRooms);
+    return true;
   }
-  address.port = config_.port;
   const std::size_t slots = static_cast<std::size_t>(std::max(1, config_.maxPeers)) + 16;
-  host_ = enet_host_create(&address, std::min<std::size_t>(slots, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
-  if (host_ == nullptr) {
-    engine::Log::Error(kLog, "cannot listen on {}:{}", config_.host, config_.port);
-    return false;
-  }
-  // Room ticks leave in bursts; the default socket buffers overflow at a few hundred rooms (the kernel caps
-  // these at its own maximum).
-  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
-  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
-  ENetAddress bound{};
-  enet_socket_get_address(host_->socket, &bound);
-  port_ = bound.port;
+  auto enet = EnetTransport::Listen(config_.host, config_.port, slots);
+  if (enet == nullptr) return false;
+  port_ = enet->Port();
+  ownTransport_ = std::move(enet);
+  transport_ = ownTransport_.get();
+  transport_->SetListener(this);
   engine::Log::Info(kLog, "listening on {}:{} (region {}, at most {} rooms)", config_.host, port_,
                     config_.region, config_.maxRooms);
   return true;
@@ -157,66 +146,41 @@ void RoomServer::Run(const std::atomic<bool>& stop) {
 
 ServerStats RoomServer::Stats() const {
   ServerStats stats = stats_;
-  if (host_ != nullptr) {
-    stats.bytesIn = host_->totalReceivedData;
-    stats.bytesOut = host_->totalSentData;
+  if (transport_ != nullptr) {
+    stats.bytesIn = transport_->BytesReceived();
+    stats.bytesOut = transport_->BytesSent();
   }
   return stats;
 }
 
 void RoomServer::Service(double waitSeconds) {
-  if (host_ == nullptr) return;
+  if (transport_ == nullptr) return;
   // Wait no longer than the next stream relay is due.
   const double wait = std::clamp(std::min(waitSeconds, NextStreamDeadline() - Now()), 0.0, 1.0);
-  ENetEvent event;
-  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::lround(wait * 1000.0)));
-  int handled = 0;
-  for (; result > 0 && handled < kMaxEventsPerTurn; ++handled) {
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
-      case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        auto found = peers_.find(event.peer);
-        if (found != peers_.end()) OnReceive(*found->second, *event.packet, event.channelID);
-        enet_packet_destroy(event.packet);
-        break;
-      }
-      default: break;
-    }
-    // Hand out what is already queued before reading the socket again: each read also walks every peer to
-    // send, which at a thousand peers costs more than the packets themselves.
-    result = enet_host_check_events(host_, &event);
-    if (result == 0) result = enet_host_service(host_, &event, 0);
-  }
+  const int handled = transport_->Service(wait, kMaxEventsPerTurn);
   FlushDueStreams();
   ExpireEmptyRooms();
   SendRoomLists();
-  enet_host_flush(host_);
+  transport_->Flush();
   // A short pause between busy turns lets packets gather, so the per-peer walk is paid per batch rather
   // than per packet.
   if (handled > 0 && config_.turnPauseSeconds > 0)
     std::this_thread::sleep_for(std::chrono::duration<double>(config_.turnPauseSeconds));
 }
 
-void RoomServer::OnConnect(ENetPeer* enet) {
+void RoomServer::OnConnect(PeerId link) {
   auto state = std::make_unique<PeerState>();
-  state->enet = enet;
+  state->link = link;
   state->id = nextPeerId_++;
   state->windowStart = Now();
-  const auto timeoutMs = static_cast<enet_uint32>(std::max(100.0, config_.peerTimeoutSeconds * 1000.0));
-  enet_peer_timeout(enet, 0, timeoutMs, timeoutMs);
-  // ENet's throttle drops unreliable packets whenever the round trip wobbles; a state stream is small and
-  // already replaced 30 times a second, so dropping it only makes copies jerk. Keep it at full rate (the
-  // setting also travels to the client's side of the connection).
-  enet_peer_throttle_configure(enet, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
-  enet->data = state.get();
+  transport_->SetPeerTimeout(link, config_.peerTimeoutSeconds);
   PeerState& peer = *state;
-  peers_.emplace(enet, std::move(state));
+  peers_.emplace(link, std::move(state));
   if (static_cast<int>(peers_.size()) > config_.maxPeers) Refuse(peer, "the server is full");
 }
 
-void RoomServer::OnDisconnect(ENetPeer* enet) {
-  auto found = peers_.find(enet);
+void RoomServer::OnDisconnect(PeerId link) {
+  auto found = peers_.find(link);
   if (found == peers_.end()) return;
   PeerState& peer = *found->second;
   if (peer.welcomed && !peer.closing) {
@@ -230,11 +194,15 @@ void RoomServer::OnDisconnect(ENetPeer* enet) {
   // Nobody comes back through a closed connection: the empty rooms it made go with it.
   const std::uint32_t id = peer.id;
   CloseRooms([id](const Room& room) { return room.creatorPeer == id && room.members.empty(); });
-  enet->data = nullptr;
   peers_.erase(found);
 }
 
-void RoomServer::OnReceive(PeerState& peer, const ENetPacket& packet, std::uint8_t channel) {
+void RoomServer::OnPeerReceived(PeerId link, Channel channel, std::string_view bytes) {
+  auto found = peers_.find(link);
+  if (found != peers_.end()) OnReceive(*found->second, bytes, static_cast<std::uint8_t>(channel));
+}
+
+void RoomServer::OnReceive(PeerState& peer, std::string_view bytes, std::uint8_t channel) {
   if (peer.closing) return;
   ++stats_.messagesIn;
   const double now = Now();
@@ -246,7 +214,7 @@ void RoomServer::OnReceive(PeerState& peer, const ENetPacket& packet, std::uint8
     Refuse(peer, "too many messages per second");
     return;
   }
-  Handle(peer, std::string_view(reinterpret_cast<const char*>(packet.data), packet.dataLength), channel);
+  Handle(peer, bytes, channel);
 }
 
 void RoomServer::Handle(PeerState& peer, std::string_view bytes, std::uint8_t channel) {
@@ -317,24 +285,20 @@ void RoomServer::Send(PeerState& peer, const M& message, bool reliable) {
 }
 
 void RoomServer::SendBytes(PeerState& peer, std::string_view bytes, bool reliable) {
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
-                                          reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (enet_peer_send(peer.enet, reliable ? kReliableChannel : kStreamChannel, packet) != 0)
-    enet_packet_destroy(packet);
-  else
-    ++stats_.messagesOut;
+  if (transport_->Send(peer.link, reliable ? Channel::Reliable : Channel::Unreliable, bytes)) ++stats_.messagesOut;
 }
 
-// One packet for the whole room: ENet counts its references, so it is encoded and copied once.
+// One packet for the whole room, encoded once (and copied once where the transport allows).
 template <typename M>
 void RoomServer::Broadcast(Room& room, const M& message, std::int32_t except) {
   const std::string bytes = Encode(ServerMessage{message}, Now());
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+  std::vector<PeerId> recipients;
+  recipients.reserve(room.members.size());
   for (auto& [actor, member] : room.members) {
     if (actor == except || member.peer->closing) continue;
-    if (enet_peer_send(member.peer->enet, kReliableChannel, packet) == 0) ++stats_.messagesOut;
+    recipients.push_back(member.peer->link);
   }
-  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+  stats_.messagesOut += transport_->SendToMany(recipients.data(), recipients.size(), Channel::Reliable, bytes);
 }
 
 void RoomServer::Refuse(PeerState& peer, const std::string& reason) {
@@ -344,7 +308,7 @@ void RoomServer::Refuse(PeerState& peer, const std::string& reason) {
   Send(peer, RefusedMsg{reason});
   if (peer.room != nullptr) LeaveRoom(peer, false, false);
   peer.closing = true;
-  enet_peer_disconnect_later(peer.enet, 0);
+  transport_->Disconnect(peer.link, DisconnectMode::AfterQueued);
 }
 
 // Not logged: the peer is told, and a peer that asks for the impossible in a loop must not fill the log.

@@ -1,5 +1,6 @@
 #pragma once
-// The room server core: one ENet host, serviced on one thread. It keeps the lobby and the rooms, relays
+// The room server core, serviced on one thread: over its own ENet host (the standalone server) or over a
+// transport it is given (the game's embedded server, in process). It keeps the lobby and the rooms, relays
 // properties, objects, remote calls and streams between the players of a room, and applies the authority
 // rules and limits. It reads time only from the clock it is given.
 //
@@ -29,15 +30,12 @@
 #include "engine/core/Clock.h"
 #include "net/server/Room.h"
 #include "net/server/ServerConfig.h"
-
-typedef struct _ENetHost ENetHost;
-typedef struct _ENetPeer ENetPeer;
-typedef struct _ENetPacket ENetPacket;
+#include "net/transport/Transport.h"
 
 namespace net {
 
 struct PeerState {
-  ENetPeer* enet = nullptr;
+  PeerId link = 0;  // the connection, as the transport names it
   std::uint32_t id = 0;
   bool welcomed = false;
   bool closing = false;
@@ -53,25 +51,30 @@ struct PeerState {
 struct ServerStats {
   std::uint64_t messagesIn = 0;
   std::uint64_t messagesOut = 0;   // one per recipient
-  std::uint64_t bytesIn = 0;       // UDP payload, as ENet counts it
+  std::uint64_t bytesIn = 0;       // as the transport counts them (UDP payload for ENet)
   std::uint64_t bytesOut = 0;
   std::uint64_t peersRefused = 0;  // disconnected for breaking a rule or a limit
 };
 
-class RoomServer {
+class RoomServer final : private TransportHandler {
  public:
+  // Over an ENet host of its own, bound to the config's address by Start.
   RoomServer(ServerConfig config, engine::Clock& clock);
-  ~RoomServer();
+  // Over `transport`, which must outlive the server; peers that connect to it are the server's.
+  RoomServer(ServerConfig config, engine::Clock& clock, Transport& transport);
+  ~RoomServer() override;
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;
 
-  // Binds the UDP port; false (with a log line) when that fails.
+  // Binds the UDP port (or takes over the given transport's incoming peers); false (with a log line) when
+  // that fails.
   bool Start();
-  // The bound port (the chosen one when the config asked for 0).
+  // The bound port (the chosen one when the config asked for 0); 0 on a given transport.
   std::uint16_t Port() const { return port_; }
-  // One turn of the loop: waits up to `waitSeconds` for traffic, handles what came, relays what is due.
+  // One turn of the loop: waits up to `waitSeconds` for traffic (a socket does; the in-process transport
+  // never waits), handles what came, relays what is due.
   void Service(double waitSeconds);
-  // Services until `stop` becomes true.
+  // Services until `stop` becomes true (a server on its own socket: an in-process transport never waits).
   void Run(const std::atomic<bool>& stop);
 
   double Now() const { return clock_.Now(); }
@@ -81,9 +84,14 @@ class RoomServer {
   const ServerConfig& Config() const { return config_; }
 
  private:
-  void OnConnect(ENetPeer* peer);
-  void OnDisconnect(ENetPeer* peer);
-  void OnReceive(PeerState& peer, const ENetPacket& packet, std::uint8_t channel);
+  // TransportHandler
+  void OnPeerConnected(PeerId peer) override { OnConnect(peer); }
+  void OnPeerDisconnected(PeerId peer) override { OnDisconnect(peer); }
+  void OnPeerReceived(PeerId peer, Channel channel, std::string_view bytes) override;
+
+  void OnConnect(PeerId link);
+  void OnDisconnect(PeerId link);
+  void OnReceive(PeerState& peer, std::string_view bytes, std::uint8_t channel);
   void Handle(PeerState& peer, std::string_view bytes, std::uint8_t channel);
 
   template <typename M>
@@ -128,11 +136,13 @@ class RoomServer {
 
   ServerConfig config_;
   engine::Clock& clock_;
-  ENetHost* host_ = nullptr;
+  std::unique_ptr<Transport> ownTransport_;
+  Transport* transport_ = nullptr;  // set once started
+  Transport* given_ = nullptr;
   std::uint16_t port_ = 0;
   std::uint32_t nextPeerId_ = 1;
   std::uint64_t nextRoomNumber_ = 1;
-  std::unordered_map<ENetPeer*, std::unique_ptr<PeerState>> peers_;
+  std::unordered_map<PeerId, std::unique_ptr<PeerState>> peers_;
   std::vector<std::unique_ptr<Room>> rooms_;  // in creation order; random joins take the oldest match
   std::vector<std::string> dirtyLobbies_;     // game versions whose room list changed
   double lastRoomList_ = -1e9;

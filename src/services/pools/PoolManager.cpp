@@ -20,13 +20,14 @@ GameObject* PoolManager::poolParent() const {
 void PoolManager::CreatePoolIfNotExists(GameObject* templateObject, int size, bool allowGrow,
                                         GameObject* customContainerNode) {
   if (!templateObject) return;
-  customContainer.Reset(customContainerNode);
   std::string name = templateObject->name;
   if (Pool* existing = GetPool(name)) {
     existing->EnsureSize(size);
     return;
   }
-  GameObject* parent = poolParent();
+  // The node given is this pool's parent only. Kept in the manager, the floating texts' UI container would
+  // go on parenting every later pool holder and ad hoc copy, world effects included.
+  GameObject* parent = customContainerNode ? customContainerNode : poolParent();
   if (!parent) return;
   GameObject& holder = GameObject::Create(name);
   holder.SetActive(false);

@@ -22,11 +22,14 @@ class PoolManager : public engine::SingletonComponent<PoolManager> {
 
   engine::Ref<engine::GameObject> container;        // pools are built under it by default (this object when unset)
   std::map<std::string, std::shared_ptr<Pool>> pools;
-  engine::Ref<engine::GameObject> customContainer;  // replaces container as the parent of new pool holders
+  engine::Ref<engine::GameObject> customContainer;  // set with the scene: replaces container as the parent of new pool holders
   engine::Ref<AdHocPool> adHocPool;
 
   engine::GameObject* poolParent() const;
 
+  // A pool of copies of `templateObject`, named after it, unless one of that name exists (then only topped up
+  // to `size`). Its holder goes under `customContainerNode` when given, else under poolParent(); the node
+  // is for this pool alone and does not change where later pools go.
   void CreatePoolIfNotExists(engine::GameObject* templateObject, int size, bool allowGrow,
                              engine::GameObject* customContainerNode);
   void CreatePoolFromObjectIfNotExists(engine::GameObject* source, const std::string& name, int size, bool allowGrow);

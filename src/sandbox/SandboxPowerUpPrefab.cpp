@@ -1,0 +1,47 @@
+// A power-up pickup of the sandbox; its kind (and so its picture) comes from the template's power-up data.
+#include <cassert>
+
+#include "engine/core/Prefabs.h"
+#include "platform/PowerUpData.h"
+#include "shooter/ItemPickups.h"
+#include "sandbox/SandboxPickupLook.h"
+#include "sandbox/SandboxPrefabs.h"
+
+namespace shooter {
+namespace {
+
+// Seconds between a pickup being taken and the next one lying there.
+constexpr float RespawnSeconds = 8;
+constexpr const char* FallbackSheet = "PickupPowerUp";
+
+engine::GameObject& MakePowerUp(engine::Vec2 at, const std::string& sheet) {
+  engine::GameObject* object = engine::Prefabs::Instantiate(SandboxPrefabNames::PowerUp, PickupPosition(at));
+  assert(object && "call RegisterSandboxPrefabs() before placing sandbox pickups");
+  object->name = "PowerUp";
+  SetPickupLook(*object, sheet);
+  return *object;
+}
+
+}  // namespace
+
+void RegisterSandboxPowerUpPrefab() {
+  engine::Prefabs::Register(SandboxPrefabNames::PowerUp, [](engine::GameObject& object) {
+    BuildPickupBody(object);
+    object.AddComponent<PowerUpPickup>();
+    FlashWhenCollected(object);
+  });
+}
+
+void PlaceSandboxPowerUp(engine::Vec2 at, const std::string& powerUp) {
+  std::vector<PowerUpData> powerUps = LoadPowerUpDatas();
+  const PowerUpData* data = FindPowerUpData(powerUps, powerUp);
+  const std::string sheet = data && !data->sprite.empty() ? data->sprite : FallbackSheet;
+  MakePowerUp(at, sheet);
+  engine::GameObject& point = engine::GameObject::Create("PowerUpSpawner");
+  point.transform().SetPosition(at);
+  auto& spawner = point.AddComponent<ItemSpawnerComponent>();
+  spawner.interval = RespawnSeconds;
+  spawner.spawnPowerUp = [sheet](engine::Vec3 position) { return &MakePowerUp(position.xy(), sheet); };
+}
+
+}  // namespace shooter
