@@ -16,18 +16,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <memory>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,7 +62,7 @@ struct Options {
 };
 
 struct AttackStats {
-  std::uint64_t roomsChurned = 0;   // rooms created and left empty at once
+  std::uint64_t roomsChurned = 0;  // rooms created and left empty at once
   std::uint64_t createsRefused = 0;
   std::uint64_t listedRooms = 0;    // big listed rooms held
   std::uint64_t growthUpdates = 0;  // property updates sent to grow one room
@@ -192,7 +192,7 @@ void RunAttacker(const Options& options, AttackStats& stats) {
     net::RoomOptions listed;
     listed.customProperties = {{"a", std::string(3000, 'a')}, {"b", std::string(3000, 'b')}};
     listed.lobbyProperties = {"a", "b"};
-    clients[static_cast<std::size_t>(3 + i)]->client.CreateRoom(prefix + "list-" + std::to_string(i), listed);
+    clients[3 + static_cast<std::size_t>(i)]->client.CreateRoom(prefix + "list-" + std::to_string(i), listed);
   }
   grower.client.CreateRoom(prefix + "grow", {});
   browser.client.JoinLobby();
@@ -228,7 +228,7 @@ void RunAttacker(const Options& options, AttackStats& stats) {
     std::this_thread::sleep_for(std::chrono::microseconds(250));
   }
   for (int i = 0; i < kListers; ++i)
-    if (clients[static_cast<std::size_t>(3 + i)]->client.InRoom()) ++stats.listedRooms;
+    if (clients[3 + static_cast<std::size_t>(i)]->client.InRoom()) ++stats.listedRooms;
   for (auto& c : clients) {
     c->finished = true;
     c->client.Disconnect();
@@ -444,11 +444,12 @@ int main(int argc, char** argv) {
   using namespace roomload;
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: roomload [--server HOST:PORT] [--rooms R] [--seconds S] [--warmup S] [--workers N] "
-                 "[--server-pid PID] [--attack 1]\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
-                 "values, one remote call a second each\n",
-                 kClientsPerRoom, kStreamsPerSecond);
+    std::fprintf(
+        stderr,
+        "usage: roomload [--server HOST:PORT] [--rooms R] [--seconds S] [--warmup S] [--workers N] "
+        "[--server-pid PID] [--attack 1]\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
+        "values, one remote call a second each\n",
+        kClientsPerRoom, kStreamsPerSecond);
     return 2;
   }
   pid_t ownServer = 0;
@@ -577,7 +578,8 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(attack.roomsChurned),
                   static_cast<unsigned long long>(attack.createsRefused));
       std::printf("attack: big listed rooms held %llu; lobby lists received %llu, the last with %llu rooms\n",
-                  static_cast<unsigned long long>(attack.listedRooms), static_cast<unsigned long long>(attack.roomLists),
+                  static_cast<unsigned long long>(attack.listedRooms),
+                  static_cast<unsigned long long>(attack.roomLists),
                   static_cast<unsigned long long>(attack.lastListRooms));
       std::printf("attack: growth updates sent %llu; attack clients thrown out %llu\n",
                   static_cast<unsigned long long>(attack.growthUpdates),

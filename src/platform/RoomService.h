@@ -56,10 +56,10 @@ struct RoomOptions {
 
 // A room as the lobby lists it: only the lobby-listed properties are carried. A list always fits one
 // message the client can read: when the rooms do not, the lobby lists as many as fit, those that list the
-// least about themselves first, so a few rooms with large listed properties cannot empty everybody's list. The lobby lists only rooms a
-// player could join from the list: open, visible and not empty. A room that is closed or hidden (the match
-// closes its room when it starts; a solo match against bots is closed and hidden) is missing from the next
-// list the lobby sends, and random joins never pick it either.
+// least about themselves first, so a few rooms with large listed properties cannot empty everybody's list. The lobby
+// lists only rooms a player could join from the list: open, visible and not empty. A room that is closed or hidden (the
+// match closes its room when it starts; a solo match against bots is closed and hidden) is missing from the next list
+// the lobby sends, and random joins never pick it either.
 struct RoomInfo {
   std::string name;
   int playerCount = 0;

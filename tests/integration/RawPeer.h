@@ -59,14 +59,16 @@ class RawPeer {
   template <typename... Ms>
   std::optional<net::ServerMessage> WaitForAny(double seconds = 5.0) {
     std::optional<net::ServerMessage> found;
-    Pump([&] {
-      for (auto& message : received_)
-        if ((std::holds_alternative<Ms>(message) || ...)) {
-          found = message;
-          return true;
-        }
-      return false;
-    }, seconds);
+    Pump(
+        [&] {
+          for (auto& message : received_)
+            if ((std::holds_alternative<Ms>(message) || ...)) {
+              found = message;
+              return true;
+            }
+          return false;
+        },
+        seconds);
     return found;
   }
   bool WaitDisconnected(double seconds = 5.0) {
@@ -93,9 +95,10 @@ class RawPeer {
       if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnected_ = true;
       if (event.type == ENET_EVENT_TYPE_RECEIVE) {
         try {
-          received_.push_back(net::DecodeServerMessage(
-              std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength))
-                                  .message);
+          received_.push_back(
+              net::DecodeServerMessage(
+                  std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength))
+                  .message);
         } catch (const net::DecodeError&) {
         }
         enet_packet_destroy(event.packet);

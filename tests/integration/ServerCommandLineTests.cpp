@@ -80,8 +80,8 @@ TEST(ServerCommandLine, EveryBadSettingIsNamed) {
 TEST(ServerCommandLine, HelpNamesTheRoomLimits) {
   const RunResult run = RunServer("--help");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* option : {"--max-rooms-per-peer", "--max-empty-room-ttl", "--max-room-properties-bytes",
-                             "--max-player-properties-bytes"})
+  for (const char* option :
+       {"--max-rooms-per-peer", "--max-empty-room-ttl", "--max-room-properties-bytes", "--max-player-properties-bytes"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
 }
 

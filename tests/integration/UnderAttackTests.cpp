@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "RawPeer.h"
 #include "engine/log/Log.h"
 #include "net/NetHarness.h"
-#include "RawPeer.h"
 
 namespace {
 
+using net::Properties;
 using nettest::Pump;
 using nettest::RawPeer;
 using nettest::TestClient;
-using net::Properties;
 
 net::RoomOptions Listed(Properties properties, std::vector<std::string> listed) {
   net::RoomOptions options;
@@ -25,8 +25,8 @@ net::RoomOptions Listed(Properties properties, std::vector<std::string> listed) 
   return options;
 }
 
-net::CreateRoomMsg Create(const std::string& name, std::int32_t ttlMs, bool visible = false,
-                          Properties properties = {}, std::vector<std::string> listed = {}) {
+net::CreateRoomMsg Create(const std::string& name, std::int32_t ttlMs, bool visible = false, Properties properties = {},
+                          std::vector<std::string> listed = {}) {
   return net::CreateRoomMsg{name, 8, visible, true, ttlMs, true, std::move(properties), std::move(listed)};
 }
 
@@ -37,32 +37,32 @@ class UnderAttack : public ::testing::Test {
     config.maxRooms = 30;
     return config;
   }
-  nettest::ServerThread server{Config()};
-  TestClient host{server.Port(), "host"};
-  TestClient guest{server.Port(), "guest"};
-  int hostPlayer = 0;
+  nettest::ServerThread server_{Config()};
+  TestClient host_{server_.Port(), "host"};
+  TestClient guest_{server_.Port(), "guest"};
+  int hostPlayer_ = 0;
 
   void SetUp() override {
-    ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(nettest::ConnectAll({&host, &guest}));
-    ASSERT_TRUE(host.client.CreateRoom("arena", Listed({{"isInMatchmaking", true}}, {"isInMatchmaking"})));
-    ASSERT_TRUE(Pump({&host}, [&] { return host.client.InRoom(); }));
-    ASSERT_TRUE(guest.client.JoinRoom("arena"));
-    ASSERT_TRUE(Pump({&host, &guest}, [&] { return guest.client.InRoom() && host.client.PlayerCount() == 2; }));
-    hostPlayer = host.client.CreateObject("Player", {}, 0, {}, false);
-    host.recorder.toStream = {{hostPlayer, {std::int32_t{7}, net::Vec2f{1, 2}}}};
-    ASSERT_TRUE(Pump({&host, &guest}, [&] { return !guest.recorder.streams.empty(); }));
+    ASSERT_TRUE(server_.Started());
+    ASSERT_TRUE(nettest::ConnectAll({&host_, &guest_}));
+    ASSERT_TRUE(host_.client.CreateRoom("arena", Listed({{"isInMatchmaking", true}}, {"isInMatchmaking"})));
+    ASSERT_TRUE(Pump({&host_}, [&] { return host_.client.InRoom(); }));
+    ASSERT_TRUE(guest_.client.JoinRoom("arena"));
+    ASSERT_TRUE(Pump({&host_, &guest_}, [&] { return guest_.client.InRoom() && host_.client.PlayerCount() == 2; }));
+    hostPlayer_ = host_.client.CreateObject("Player", {}, 0, {}, false);
+    host_.recorder.toStream = {{hostPlayer_, {std::int32_t{7}, net::Vec2f{1, 2}}}};
+    ASSERT_TRUE(Pump({&host_, &guest_}, [&] { return !guest_.recorder.streams.empty(); }));
   }
 
   // One frame of the normal room's two players.
   void Play() {
-    host.client.Service();
-    guest.client.Service();
+    host_.client.Service();
+    guest_.client.Service();
   }
 
   // An attacker whose waits keep the normal room playing, already past the handshake.
   std::unique_ptr<RawPeer> Attacker(const std::string& nickname = "attacker") {
-    auto peer = std::make_unique<RawPeer>(server.Port());
+    auto peer = std::make_unique<RawPeer>(server_.Port());
     peer->idle = [this] { Play(); };
     EXPECT_TRUE(peer->WaitConnected());
     peer->Send(net::HelloMsg{"0.1", nickname});
@@ -72,22 +72,23 @@ class UnderAttack : public ::testing::Test {
 
   // The normal room still relays both ways and nobody in it was thrown out.
   void ExpectStillPlaying() {
-    guest.recorder.streams.clear();
-    host.recorder.calls.clear();
-    ASSERT_TRUE(guest.client.SendCall(hostPlayer, "Hit", net::CallTarget::Others, {std::int32_t{3}}));
-    EXPECT_TRUE(Pump({&host, &guest}, [&] { return !guest.recorder.streams.empty() && !host.recorder.calls.empty(); }));
-    EXPECT_TRUE(host.client.InRoom());
-    EXPECT_TRUE(guest.client.InRoom());
-    for (auto* c : {&host, &guest})
+    guest_.recorder.streams.clear();
+    host_.recorder.calls.clear();
+    ASSERT_TRUE(guest_.client.SendCall(hostPlayer_, "Hit", net::CallTarget::Others, {std::int32_t{3}}));
+    EXPECT_TRUE(
+        Pump({&host_, &guest_}, [&] { return !guest_.recorder.streams.empty() && !host_.recorder.calls.empty(); }));
+    EXPECT_TRUE(host_.client.InRoom());
+    EXPECT_TRUE(guest_.client.InRoom());
+    for (auto* c : {&host_, &guest_})
       for (const auto& e : c->recorder.events) EXPECT_EQ(e.rfind("disconnected", 0), std::string::npos) << e;
   }
 
   // Joins `room` with a fresh client; the error it got when that failed.
   net::ErrorCode TryJoin(const std::string& room) {
-    TestClient probe(server.Port(), "probe");
+    TestClient probe(server_.Port(), "probe");
     EXPECT_TRUE(nettest::ConnectAll({&probe}));
     probe.client.JoinRoom(room);
-    Pump({&probe, &host, &guest}, [&] { return probe.client.InRoom() || probe.recorder.Saw("joinFailed"); });
+    Pump({&probe, &host_, &guest_}, [&] { return probe.client.InRoom() || probe.recorder.Saw("joinFailed"); });
     return probe.client.InRoom() ? net::ErrorCode::Ok : probe.recorder.lastError;
   }
 };
@@ -104,10 +105,10 @@ TEST_F(UnderAttack, OneConnectionCannotFillTheServerWithRoomsItLeftEmpty) {
     ASSERT_TRUE(attacker->WaitFor<net::LeftMsg>().has_value()) << i;
   }
   // Room for everybody else is left, and the attacker's older leftovers are gone.
-  TestClient newcomer(server.Port(), "newcomer");
+  TestClient newcomer(server_.Port(), "newcomer");
   ASSERT_TRUE(nettest::ConnectAll({&newcomer}));
   ASSERT_TRUE(newcomer.client.CreateRoom("fresh", {}));
-  ASSERT_TRUE(Pump({&newcomer, &host, &guest},
+  ASSERT_TRUE(Pump({&newcomer, &host_, &guest_},
                    [&] { return newcomer.client.InRoom() || newcomer.recorder.Saw("createFailed"); }));
   EXPECT_TRUE(newcomer.client.InRoom());
   EXPECT_EQ(TryJoin("spam-0"), net::ErrorCode::RoomNotFound);
@@ -140,7 +141,7 @@ TEST(RoomLifetimeCap, AnEmptyRoomIsKeptNoLongerThanTheServerAllows) {
 }
 
 TEST_F(UnderAttack, RoomsWithHugeListedPropertiesDoNotEmptyTheLobby) {
-  TestClient browser(server.Port(), "browser");
+  TestClient browser(server_.Port(), "browser");
   ASSERT_TRUE(nettest::ConnectAll({&browser}));
   // Twenty rooms, each within every per-message limit, together far beyond what one packet may carry.
   std::vector<std::unique_ptr<RawPeer>> attackers;
@@ -158,7 +159,7 @@ TEST_F(UnderAttack, RoomsWithHugeListedPropertiesDoNotEmptyTheLobby) {
     return std::any_of(rooms.begin(), rooms.end(), [](const net::RoomInfo& r) { return r.name == "arena"; });
   };
   // The attackers stay connected and in their rooms meanwhile.
-  ASSERT_TRUE(Pump({&browser, &host, &guest}, [&] {
+  ASSERT_TRUE(Pump({&browser, &host_, &guest_}, [&] {
     for (auto& attacker : attackers) attacker->Poll();
     return listsArena();
   }));
@@ -215,7 +216,7 @@ TEST_F(UnderAttack, PropertiesCannotGrowPastWhatAJoiningPlayerReads) {
     EXPECT_FALSE(attacker->WaitDisconnected(0.05)) << "a refused update is not a reason to throw the writer out";
     EXPECT_EQ(TryJoin(room), net::ErrorCode::Ok);
     attacker.reset();
-    ASSERT_TRUE(Pump({&host, &guest}, [&] { return host.client.PlayerCount() == 2; }));
+    ASSERT_TRUE(Pump({&host_, &guest_}, [&] { return host_.client.PlayerCount() == 2; }));
   }
   ExpectStillPlaying();
 }
@@ -223,7 +224,7 @@ TEST_F(UnderAttack, PropertiesCannotGrowPastWhatAJoiningPlayerReads) {
 TEST_F(UnderAttack, TheLogGetsOneCleanLinePerJoinAndLeave) {
   const auto start = engine::Log::Snapshot().empty() ? 0 : engine::Log::Snapshot().back().sequence;
   {
-    auto attacker = std::make_unique<RawPeer>(server.Port());
+    auto attacker = std::make_unique<RawPeer>(server_.Port());
     attacker->idle = [this] { Play(); };
     ASSERT_TRUE(attacker->WaitConnected());
     attacker->Send(net::HelloMsg{"0.1", "\x1b[2J\nEvil\r\n[RoomServer] Mole"});
@@ -235,9 +236,9 @@ TEST_F(UnderAttack, TheLogGetsOneCleanLinePerJoinAndLeave) {
     ASSERT_TRUE(attacker->WaitFor<net::LeftMsg>().has_value());
     attacker->Send(net::JoinRoomMsg{"arena"});
     ASSERT_TRUE(attacker->WaitFor<net::JoinedMsg>().has_value());
-    ASSERT_TRUE(Pump({&host, &guest}, [&] { return host.client.PlayerCount() == 3; }));
+    ASSERT_TRUE(Pump({&host_, &guest_}, [&] { return host_.client.PlayerCount() == 3; }));
   }  // disconnects while in the arena
-  ASSERT_TRUE(Pump({&host, &guest}, [&] { return host.client.PlayerCount() == 2; }));
+  ASSERT_TRUE(Pump({&host_, &guest_}, [&] { return host_.client.PlayerCount() == 2; }));
   std::vector<std::string> lines;
   for (const auto& entry : engine::Log::Since(start)) {
     if (entry.module != "RoomServer") continue;

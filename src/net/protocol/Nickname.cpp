@@ -94,12 +94,9 @@ std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
       ++at;
       continue;
     }
-    if (c == '\\')
-      escaped += "\\\\";  // so an escape in the text cannot pass for one of ours
-    else if (IsControl(c))
-      escaped += fmt::format("\\u{{{:04x}}}", static_cast<std::uint32_t>(c));
-    else
-      escaped += text.substr(at, length);
+    if (c == '\\') escaped += "\\\\";  // so an escape in the text cannot pass for one of ours
+    else if (IsControl(c)) escaped += fmt::format("\\u{{{:04x}}}", static_cast<std::uint32_t>(c));
+    else escaped += text.substr(at, length);
     at += length;
   }
   return escaped;

@@ -187,8 +187,7 @@ void RoomServer::OnDisconnect(PeerId link) {
     if (peer.room != nullptr)
       engine::Log::Info(kLog, "peer {} ({}) disconnected, leaving room \"{}\"", peer.id, peer.nickname,
                         EscapeForLog(peer.room->name));
-    else
-      engine::Log::Info(kLog, "peer {} ({}) disconnected", peer.id, peer.nickname);
+    else engine::Log::Info(kLog, "peer {} ({}) disconnected", peer.id, peer.nickname);
   }
   if (peer.room != nullptr) LeaveRoom(peer, false, false);
   // Nobody comes back through a closed connection: the empty rooms it made go with it.
@@ -360,7 +359,8 @@ void RoomServer::OnCreateRoom(PeerState& peer, const CreateRoomMsg& message) {
   room->propertiesBytes = PropertiesBytes(room->properties);
   room->lobbyKeys = message.lobbyKeys;
   if (room->propertiesBytes > config_.maxRoomPropertiesBytes || JoinedBytes(*room) > kClientLimits.maxPacketBytes)
-    return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "The room's properties are larger than a room may hold");
+    return Fail(peer, Operation::Create, ErrorCode::InvalidRequest,
+                "The room's properties are larger than a room may hold");
   if (!MakeRoomForCreator(peer))
     return Fail(peer, Operation::Create, ErrorCode::NotAllowed, "Too many rooms of this connection are in use");
   if (static_cast<int>(rooms_.size()) >= config_.maxRooms)
@@ -451,8 +451,8 @@ void RoomServer::LeaveRoom(PeerState& peer, bool inactive, bool log) {
   peer.room = nullptr;
   peer.actor = 0;
   if (log)
-    engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname,
-                      EscapeForLog(room.name), actor);
+    engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname, EscapeForLog(room.name),
+                      actor);
   // The lowest actor number takes over from a leaving master. "Player left" carries the new master and goes
   // first, so the game's handler already finds one; "master switched" follows once the leaver's objects
   // are gone and its room objects are the new master's.
@@ -611,8 +611,8 @@ void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t siz
   const std::size_t callSize = BufferedSize(relay);
   if (room.bufferedCalls.size() >= config_.maxBufferedCalls || room.bufferedBytes + callSize > config_.maxBufferedBytes) {
     if (!room.bufferFullWarned)
-      engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only", EscapeForLog(room.name),
-                           room.bufferedCalls.size());
+      engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only",
+                           EscapeForLog(room.name), room.bufferedCalls.size());
     room.bufferFullWarned = true;
     return;
   }

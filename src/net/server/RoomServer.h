@@ -20,8 +20,8 @@
 //     failed requests (a room not found, a full server) are not logged, the peer is told; text from peers
 //     is escaped (EscapeForLog).
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
