@@ -316,4 +316,10 @@ class RoomService {
   virtual void RemoveCallbacks(RoomCallbacks* callbacks) = 0;
 };
 
+// The game's own room connection, for game code that lives outside a match (the connector, the menus):
+// nullptr while the application has none. The implementation that makes the connection installs the
+// provider once (the network system does); game code only asks. Frame thread only.
+RoomService* MainRoomService();
+void SetMainRoomServiceProvider(RoomService* (*provider)());
+
 }  // namespace net
