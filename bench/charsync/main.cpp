@@ -147,9 +147,9 @@ void BytesPerState() {
       records.push_back(static_cast<double>(record.size()));
       entries.push_back(static_cast<double>(entry.size()));
       std::string oldValues, oldEntry;
-      net::AppendStreamValues(oldValues, {s.position, s.velocity, s.aimPoint, s.moving, s.isFalling, s.xInput,
-                                          false, s.facing, s.aimDirection, std::int32_t{0}, std::int32_t{s.hp},
-                                          std::int32_t{s.maxHealth}});
+      net::AppendStreamValues(oldValues,
+                              {s.position, s.velocity, s.aimPoint, s.moving, s.isFalling, s.xInput, false, s.facing,
+                               s.aimDirection, std::int32_t{0}, std::int32_t{s.hp}, std::int32_t{s.maxHealth}});
       net::AppendStreamEntry(oldEntry, (c + 1) * net::kViewIdsPerActor + 1, oldValues);
       positional.push_back(static_cast<double>(oldEntry.size()));
     }
@@ -282,15 +282,18 @@ void RealServer(double seconds) {
     settings.nickname = "p" + std::to_string(i);
     clients[i].room->Connect(settings);
   }
-  const bool connected = stepUntil([&] {
-    return std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.room->IsConnectedAndReady(); });
-  }, 10);
+  const bool connected = stepUntil(
+      [&] {
+        return std::all_of(clients.begin(), clients.end(),
+                           [](const Client& c) { return c.room->IsConnectedAndReady(); });
+      },
+      10);
   clients[0].room->CreateRoom("bench", {});
   stepUntil([&] { return clients[0].room->InRoom(); }, 5);
   for (int i = 1; i < kCharacters; ++i) clients[i].room->JoinRoom("bench");
-  const bool joined = stepUntil([&] {
-    return std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.room->InRoom(); });
-  }, 10);
+  const bool joined = stepUntil(
+      [&] { return std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.room->InRoom(); }); },
+      10);
   if (!connected || !joined) {
     std::printf("2. the clients could not meet in a room\n");
     return;
@@ -409,10 +412,10 @@ void CpuPerTick() {
   }
   const double us = 1e6 / kTicks;
   std::printf("3. CPU per stream tick for %d characters (%d ticks)\n", kCharacters, kTicks);
-  std::printf("   write (capture + pack) %.2f us, read (unpack + apply) %.2f us, follow (5/3 steps) %.2f us;"
-              " total %.2f us\n",
-              writeSeconds * us, readSeconds * us, followSeconds * us,
-              (writeSeconds + readSeconds + followSeconds) * us);
+  std::printf(
+      "   write (capture + pack) %.2f us, read (unpack + apply) %.2f us, follow (5/3 steps) %.2f us;"
+      " total %.2f us\n",
+      writeSeconds * us, readSeconds * us, followSeconds * us, (writeSeconds + readSeconds + followSeconds) * us);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace net {
 class StreamWriter {
  public:
   template <typename T>
-  void Send(const T& value) { values_.push_back(ToValue(value)); }
+  void Send(const T& value) {
+    values_.push_back(ToValue(value));
+  }
   std::vector<Value>& values() { return values_; }
 
  private:

@@ -93,7 +93,8 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
 
   ASSERT_TRUE(a.player.client.Connect(a.player.settings));
   ASSERT_TRUE(b.player.client.Connect(b.player.settings));
-  ASSERT_TRUE(stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
+  ASSERT_TRUE(
+      stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
   ASSERT_TRUE(a.player.client.CreateRoom("sync", {}));
   ASSERT_TRUE(stepUntil([&] { return a.player.client.InRoom(); }, 5));
   ASSERT_TRUE(b.player.client.JoinRoom("sync"));
@@ -134,12 +135,8 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
            walker.velocity() == engine::Vec2{};
   };
   EXPECT_TRUE(stepUntil(settled, 3)) << "copy at " << copy.transform().position().x << ", "
-                                    << copy.transform().position().y << "; owner at " << walker.position().x << ", "
-                                    << walker.position().y << " v " << walker.velocity().x << "," << walker.velocity().y
-                                    << " copy v " << copy.GetComponent<shooter::Movement>()->velocity().x << " np "
-                                    << copy.networkPos.x << "," << copy.networkPos.y << " nv " << copy.networkVelocity.x
-                                    << " lag " << copy.lag << " reads " << copy.mouseLagCounter << " steps "
-                                    << physics.stepCount() << " st " << copy.smoothTime << " d " << copy.networkDistance;
+                                     << copy.transform().position().y << "; owner at " << walker.position().x << ", "
+                                     << walker.position().y;
   // A smooth-damp trails a walker by about its speed times the time constant (0.7 m here), far from a snap.
   EXPECT_LT(farthest, 1.5f) << "the copy kept close while the owner walked";
   EXPECT_EQ(copy.transform().localScale.x, -1);

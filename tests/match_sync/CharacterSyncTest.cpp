@@ -216,8 +216,8 @@ TEST_F(CharacterSyncTest, ARecordThatDoesNotFitIsRefusedLoggedOnceAndChangesNoth
   outOfRange[12] = static_cast<char>(outOfRange[12] | 0x1f);
   const std::vector<std::vector<net::Value>> bad = {
       {outOfRange},
-      {std::string("\x1f")},                   // cut short
-      {net::Vec2f{5, 5}, std::int32_t{100}},   // another component's stream, positional values
+      {std::string("\x1f")},                  // cut short
+      {net::Vec2f{5, 5}, std::int32_t{100}},  // another component's stream, positional values
   };
   for (const auto& values : bad) {
     net::StreamReader reader(values, now, 2);

@@ -60,9 +60,7 @@ void WriteGroup(BitWriter& out, CharacterStateGroup group, const std::array<std:
       out.Int(F::AimOffsetSteps, codes[0]);
       out.Int(F::AimOffsetSteps, codes[1]);
       break;
-    case CharacterStateGroup::XInput:
-      out.Int(F::XInput.Steps(), codes[0]);
-      break;
+    case CharacterStateGroup::XInput: out.Int(F::XInput.Steps(), codes[0]); break;
     case CharacterStateGroup::AimDirection:
       out.Int(F::AimDirection.Steps(), codes[0]);
       out.Int(F::AimDirection.Steps(), codes[1]);

@@ -33,15 +33,15 @@
 namespace bb {
 
 struct CharacterState {
-  engine::Vec2 position;       // of the movement component (zero when it is gone)
-  engine::Vec2 velocity;       // of the movement component (zero when it is gone)
-  engine::Vec2 aimPoint;       // mousePos, x and y, in world space
+  engine::Vec2 position;  // of the movement component (zero when it is gone)
+  engine::Vec2 velocity;  // of the movement component (zero when it is gone)
+  engine::Vec2 aimPoint;  // mousePos, x and y, in world space
   bool moving = false;
   bool isFalling = false;
-  float xInput = 0;            // -1 .. 1
+  float xInput = 0;  // -1 .. 1
   bool jumpPressed = false;
-  float facing = 1;            // the horizontal scale: 1 right, -1 left
-  engine::Vec2 aimDirection;   // lastAimPos, x and y (a unit vector, or zero)
+  float facing = 1;           // the horizontal scale: 1 right, -1 left
+  engine::Vec2 aimDirection;  // lastAimPos, x and y (a unit vector, or zero)
   int powerUpsPickedUp = 0;
   int hp = 0;
   int maxHealth = 0;
@@ -67,7 +67,9 @@ CharacterState QuantiseCharacterState(const CharacterState& state);
 // The groups a record may leave out, in the order of its header bits.
 enum class CharacterStateGroup : std::uint8_t { Velocity, AimPoint, XInput, AimDirection, Vitals };
 inline constexpr int kCharacterStateGroups = 5;
-constexpr std::uint8_t GroupBit(CharacterStateGroup group) { return static_cast<std::uint8_t>(1u << static_cast<int>(group)); }
+constexpr std::uint8_t GroupBit(CharacterStateGroup group) {
+  return static_cast<std::uint8_t>(1u << static_cast<int>(group));
+}
 inline constexpr std::uint8_t kAllCharacterStateGroups = (1u << kCharacterStateGroups) - 1;
 
 // The owner's side: packs one record per tick, remembering what it sent so it can leave out what stands

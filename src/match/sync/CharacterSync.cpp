@@ -75,10 +75,8 @@ void CharacterSync::Follow(float deltaTime) {
   const engine::Vec3 offset = engine::Vec3{networkPos.x, networkPos.y, 0} - start;
   networkDistance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
   if (networkDistance < 0.1f) smoothTime = 0.2f;
-  if (networkDistance > 0.5f && smoothTime > 0.1f)
-    smoothTime = 0.1f;
-  else if (networkDistance > 1.0f && smoothTime > 0.05f)
-    smoothTime = 0.05f;
+  if (networkDistance > 0.5f && smoothTime > 0.1f) smoothTime = 0.1f;
+  else if (networkDistance > 1.0f && smoothTime > 0.05f) smoothTime = 0.05f;
 
   engine::Vec2 next = SmoothDamp(start.xy(), networkPos, velocity, smoothTime, deltaTime);
   if (networkDistance > kSnapDistance) {
@@ -136,8 +134,7 @@ void CharacterSync::OnStreamRead(net::StreamReader& stream) {
 void CharacterSync::Refuse(const std::string& why) {
   // A peer that sends one bad record usually sends many; the first says enough.
   if (refusedRecords_++ == 0)
-    engine::Log::Warning(kLog, "\"{}\": refused a state record ({}); such records are dropped", gameObject().name,
-                         why);
+    engine::Log::Warning(kLog, "\"{}\": refused a state record ({}); such records are dropped", gameObject().name, why);
 }
 
 }  // namespace bb

@@ -38,27 +38,27 @@ class CharacterSync : public engine::Component, public net::NetworkStreamHook {
   bool developmentLog = true;
 
   // The controller's fields that the stream carries. The owner's are written; a copy's are set on read.
-  engine::Vec3 mousePos;       // aim point in world space (z 0)
+  engine::Vec3 mousePos;  // aim point in world space (z 0)
   bool moving = false;
   bool isFalling = false;
   float xInput = 0;
   bool jumpPressed = false;
-  engine::Vec3 lastAimPos;     // unit aim direction (z 0)
+  engine::Vec3 lastAimPos;  // unit aim direction (z 0)
   int powerUpsPickedUp = 0;
   int hp = 0;
   int maxHealth = 0;
 
   // The sync's own state, as the controller sees it.
-  engine::Vec2 networkPos;     // last received position, extrapolated
+  engine::Vec2 networkPos;       // last received position, extrapolated
   engine::Vec2 networkVelocity;  // last received velocity
-  engine::Vec3 nMousePos;      // received aim point (z 0)
-  engine::Vec3 nLastAimPos;    // received aim direction (z 0)
-  float lag = 0;               // seconds between the server's relay of the last record and its reading
-  int lagCounter = 0;          // records read since the last snap
-  int mouseLagCounter = 0;     // records read
+  engine::Vec3 nMousePos;        // received aim point (z 0)
+  engine::Vec3 nLastAimPos;      // received aim direction (z 0)
+  float lag = 0;                 // seconds between the server's relay of the last record and its reading
+  int lagCounter = 0;            // records read since the last snap
+  int mouseLagCounter = 0;       // records read
   float smoothTime = 0.1f;
-  float networkDistance = 0;   // how far the copy was from networkPos at the last physics step
-  engine::Vec2 velocity;       // the smooth-damp's speed
+  float networkDistance = 0;  // how far the copy was from networkPos at the last physics step
+  engine::Vec2 velocity;      // the smooth-damp's speed
 
   // Raised when hp is set lower than it was (the controller restarts its healTimer).
   engine::UiEvent<> onHealthLowered;

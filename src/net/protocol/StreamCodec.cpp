@@ -8,11 +8,22 @@
 namespace net {
 namespace {
 
+// kPacked opens a stream of exactly one string, as the packed records of components write it: the string's
+// bytes are the rest of the entry, with no length of their own.
 enum Kind : std::uint8_t {
-  kNull, kFalse, kTrue, kInt, kFloat, kDouble, kString, kVec2, kVec3, kStrings, kInts, kVec3s,
-  // A stream of exactly one string, as the packed records of components write it: the string's bytes are
-  // the rest of the entry, with no length of their own.
-  kPacked = 12,
+  kNull,
+  kFalse,
+  kTrue,
+  kInt,
+  kFloat,
+  kDouble,
+  kString,
+  kVec2,
+  kVec3,
+  kStrings,
+  kInts,
+  kVec3s,
+  kPacked,
   kEnd = 15
 };
 
