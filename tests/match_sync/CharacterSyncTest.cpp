@@ -206,6 +206,12 @@ TEST_F(CharacterSyncTest, TheStreamCarriesTheOwnersStateToTheCopyWithFacingOnThe
   EXPECT_EQ(copy.hp, 380);
   EXPECT_EQ(lowered, 1);
   EXPECT_EQ(copy.refusedRecords(), 0);
+
+  // A dead owner has lost its body but not its place: copies stay where it fell.
+  owner.transform().SetPosition({9, 4, 0});
+  owner.GetComponent<shooter::Movement>()->DestroyRigidbody();
+  tick(now);
+  EXPECT_EQ(copy.networkPos, (engine::Vec2{9, 4}));
 }
 
 TEST_F(CharacterSyncTest, ARecordThatDoesNotFitIsRefusedLoggedOnceAndChangesNothing) {

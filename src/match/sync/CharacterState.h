@@ -33,7 +33,7 @@
 namespace bb {
 
 struct CharacterState {
-  engine::Vec2 position;  // of the movement component (zero when it is gone)
+  engine::Vec2 position;  // of the movement component (zero without one; where it stands once its body is gone)
   engine::Vec2 velocity;  // of the movement component (zero when it is gone)
   engine::Vec2 aimPoint;  // mousePos, x and y, in world space
   bool moving = false;

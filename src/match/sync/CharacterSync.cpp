@@ -31,7 +31,9 @@ void CharacterSync::SetHealth(int value) {
 CharacterState CharacterSync::CaptureState() const {
   CharacterState state;
   if (const shooter::Movement* movement = movement_.get()) {
-    state.position = movement->position();
+    // A dead character has lost its body but still stands where it fell until it is destroyed; its
+    // movement would read zero, which would send every copy to the map's origin for that last second.
+    state.position = movement->hasRigidbody() ? movement->position() : transform().position().xy();
     state.velocity = movement->velocity();
   }
   state.aimPoint = mousePos.xy();
