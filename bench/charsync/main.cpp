@@ -301,7 +301,7 @@ void RealServer(double seconds) {
   for (int i = 0; i < kCharacters; ++i)
     clients[i].system->Instantiate("BenchHero", {static_cast<float>(i * 6), 1, 0}, 0, {std::int32_t{i}});
   const auto heroes = [] { return engine::GameObject::FindObjectsOfType<bb::CharacterSync>(); };
-  stepUntil([&] { return heroes().size() == static_cast<std::size_t>(kCharacters * kCharacters); }, 10);
+  stepUntil([&] { return heroes().size() == static_cast<std::size_t>(kCharacters) * kCharacters; }, 10);
 
   // Warm up, then measure a window.
   stepUntil([] { return false; }, 2);
@@ -333,7 +333,7 @@ void RealServer(double seconds) {
   int copies = 0, refused = 0;
   const auto all = heroes();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    refused += all[i]->refusedRecords();
+    refused += all[i]->RefusedRecords();
     if (!all[i]->IsCopy()) continue;
     ++copies;
     reads += all[i]->mouseLagCounter - (i < readsBefore.size() ? readsBefore[i] : 0);

@@ -101,7 +101,7 @@ TEST(CharacterState, AStillCharacterCostsSixBytesAndAFullRecordTwenty) {
   EXPECT_EQ(encoder.Encode(sent).size(), 20u) << "the first record carries everything";
   for (int i = 1; i < CharacterStateEncoder::kRepeats; ++i) encoder.Encode(sent);
   EXPECT_EQ(encoder.Encode(sent).size(), 6u) << "position and flags only, once nothing else moves";
-  EXPECT_EQ(encoder.lastGroups(), 0);
+  EXPECT_EQ(encoder.LastGroups(), 0);
 }
 
 // Which groups records carry while one value changes once: the change rides on kRepeats records, and every
@@ -113,7 +113,7 @@ TEST(CharacterState, AChangeIsRepeatedThenLeftOutUntilTheNextFullRecord) {
   for (int tick = 0; tick < 2 * CharacterStateEncoder::kFullEvery; ++tick) {
     if (tick == 5) sent.hp -= 40;
     encoder.Encode(sent);
-    groups.push_back(encoder.lastGroups());
+    groups.push_back(encoder.LastGroups());
   }
   const std::uint8_t all = bb::kAllCharacterStateGroups;
   const std::uint8_t vitals = GroupBit(CharacterStateGroup::Vitals);

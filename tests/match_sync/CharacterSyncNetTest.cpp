@@ -144,7 +144,7 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
   EXPECT_EQ(copy.maxHealth, 420);
   EXPECT_EQ(copyHurt, 1);
   EXPECT_GT(copy.lagCounter, 20) << "read about 30 records a second";
-  EXPECT_EQ(copy.refusedRecords(), 0);
+  EXPECT_EQ(copy.RefusedRecords(), 0);
   for (const auto& line : engine::Log::Snapshot())
     EXPECT_EQ(line.text.find("FORCE distance"), std::string::npos) << line.text;
 

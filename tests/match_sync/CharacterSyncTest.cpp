@@ -25,7 +25,7 @@ class CharacterSyncTest : public PhysicsAppTest {
     object.AddComponent<engine::CircleCollider2D>().radius = 0.5f;
     object.AddComponent<shooter::CharacterMovement>().isOwner = !copy;
     auto& sync = object.AddComponent<bb::CharacterSync>();
-    sync.roomClock = [this] { return now; };
+    sync.roomClock = [this] { return now_; };
     return sync;
   }
 
@@ -45,7 +45,7 @@ class CharacterSyncTest : public PhysicsAppTest {
     return found;
   }
 
-  double now = 100.0;
+  double now_ = 100.0;
 };
 
 TEST_F(CharacterSyncTest, ReadingPushesTheStateAheadByTheLagAndShiftsTheAimPoint) {
@@ -58,7 +58,7 @@ TEST_F(CharacterSyncTest, ReadingPushesTheStateAheadByTheLagAndShiftsTheAimPoint
     bb::CharacterState state = StateAt({10, 2}, {5, 0});
     state.aimPoint = {13, 4};
     state.aimDirection = {0.6f, 0.8f};
-    copy.ApplyState(state, now - c.lag, now);
+    copy.ApplyState(state, now_ - c.lag, now_);
     EXPECT_NEAR(copy.networkPos.x, c.expectedX, 1e-5f) << "lag " << c.lag;
     EXPECT_FLOAT_EQ(copy.networkPos.y, 2);
     EXPECT_NEAR(copy.lag, c.lag, 1e-6);
@@ -71,7 +71,7 @@ TEST_F(CharacterSyncTest, ReadingPushesTheStateAheadByTheLagAndShiftsTheAimPoint
     EXPECT_NEAR(copy.mousePos.x, 13 - c.expectedX + 8, 1e-5f);
     EXPECT_EQ(copy.mousePos.y, 4);
     // A relay time a little after the reader's clock (clocks agree only within the round trip) is a lag too.
-    copy.ApplyState(state, now + c.lag, now);
+    copy.ApplyState(state, now_ + c.lag, now_);
     EXPECT_NEAR(copy.lag, c.lag, 1e-6);
     EXPECT_EQ(copy.lagCounter, 2);
   }
@@ -108,7 +108,7 @@ TEST_F(CharacterSyncTest, TheTimeConstantTightensWhileFarAndRelaxesOnlyWhenClose
 
 TEST_F(CharacterSyncTest, ACopyPastThreeMetresSnapsInTheSameStepAndLogsIt) {
   auto& copy = Character({0, 0}, true);
-  for (int i = 0; i < 4; ++i) copy.ApplyState(StateAt({3.5f, 0}), now - 0.1, now);
+  for (int i = 0; i < 4; ++i) copy.ApplyState(StateAt({3.5f, 0}), now_ - 0.1, now_);
   copy.mousePos = {1, 1, 0};
   Steps(1);
   EXPECT_EQ(copy.transform().position(), (engine::Vec3{3.5f, 0, 0}));
@@ -122,7 +122,7 @@ TEST_F(CharacterSyncTest, ACopyPastThreeMetresSnapsInTheSameStepAndLogsIt) {
 
   // Just under the snap distance the copy glides instead.
   auto& near = Character({0, 0}, true);
-  near.ApplyState(StateAt({2.9f, 0}), now, now);
+  near.ApplyState(StateAt({2.9f, 0}), now_, now_);
   Steps(1);
   EXPECT_GT(near.transform().position().x, 0.1f);
   EXPECT_LT(near.transform().position().x, 2.9f);
@@ -132,7 +132,7 @@ TEST_F(CharacterSyncTest, ACopyPastThreeMetresSnapsInTheSameStepAndLogsIt) {
   // Outside development builds the snap still happens, silently.
   auto& quiet = Character({0, 0}, true);
   quiet.developmentLog = false;
-  quiet.ApplyState(StateAt({-5, 0}), now, now);
+  quiet.ApplyState(StateAt({-5, 0}), now_, now_);
   Steps(1);
   EXPECT_EQ(quiet.transform().position().x, -5);
   EXPECT_EQ(LinesContaining("FORCE distance").size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(CharacterSyncTest, ACopyPastThreeMetresSnapsInTheSameStepAndLogsIt) {
 
 TEST_F(CharacterSyncTest, ACopyGlidesOntoItsTargetWithoutOvershootAndCarriesItsAimAlong) {
   auto& copy = Character({0, 0}, true);
-  copy.ApplyState(StateAt({2, 1}), now, now);
+  copy.ApplyState(StateAt({2, 1}), now_, now_);
   const engine::Vec3 aimOffset = copy.mousePos - copy.transform().position();
   float previous = 1e9f;
   for (int step = 0; step < 50; ++step) {
@@ -181,7 +181,7 @@ TEST_F(CharacterSyncTest, TheStreamCarriesTheOwnersStateToTheCopyWithFacingOnThe
     net::StreamReader reader(writer.values(), relay, 1);
     copy.OnStreamRead(reader);
   };
-  tick(now);
+  tick(now_);
   EXPECT_EQ(copy.hp, 420);
   EXPECT_EQ(copy.maxHealth, 420);
   EXPECT_EQ(copy.powerUpsPickedUp, 1);
@@ -196,27 +196,27 @@ TEST_F(CharacterSyncTest, TheStreamCarriesTheOwnersStateToTheCopyWithFacingOnThe
   // The owner turns left and is hurt: the next tick shows both.
   owner.transform().localScale.x = -1;
   owner.SetHealth(380);
-  tick(now);
+  tick(now_);
   EXPECT_EQ(copy.transform().localScale.x, -1);
   EXPECT_EQ(copy.transform().localScale.y, 1) << "only the horizontal scale is the facing";
   EXPECT_EQ(copy.hp, 380);
   EXPECT_EQ(lowered, 1);
   // Once hp stands still the record leaves it out; the copy keeps what it has, with no new hurt.
-  for (int i = 0; i < 5; ++i) tick(now);
+  for (int i = 0; i < 5; ++i) tick(now_);
   EXPECT_EQ(copy.hp, 380);
   EXPECT_EQ(lowered, 1);
-  EXPECT_EQ(copy.refusedRecords(), 0);
+  EXPECT_EQ(copy.RefusedRecords(), 0);
 
   // A dead owner has lost its body but not its place: copies stay where it fell.
   owner.transform().SetPosition({9, 4, 0});
   owner.GetComponent<shooter::Movement>()->DestroyRigidbody();
-  tick(now);
+  tick(now_);
   EXPECT_EQ(copy.networkPos, (engine::Vec2{9, 4}));
 }
 
 TEST_F(CharacterSyncTest, ARecordThatDoesNotFitIsRefusedLoggedOnceAndChangesNothing) {
   auto& copy = Character({0, 0}, true);
-  copy.ApplyState(StateAt({1, 1}), now, now);
+  copy.ApplyState(StateAt({1, 1}), now_, now_);
   std::string outOfRange = bb::CharacterStateEncoder().Encode(StateAt({5, 5}));
   outOfRange[11] = static_cast<char>(0xff);  // xInput's code (bits 93..100) far past its 129 values
   outOfRange[12] = static_cast<char>(outOfRange[12] | 0x1f);
@@ -226,10 +226,10 @@ TEST_F(CharacterSyncTest, ARecordThatDoesNotFitIsRefusedLoggedOnceAndChangesNoth
       {net::Vec2f{5, 5}, std::int32_t{100}},  // another component's stream, positional values
   };
   for (const auto& values : bad) {
-    net::StreamReader reader(values, now, 2);
+    net::StreamReader reader(values, now_, 2);
     copy.OnStreamRead(reader);
   }
-  EXPECT_EQ(copy.refusedRecords(), 3);
+  EXPECT_EQ(copy.RefusedRecords(), 3);
   EXPECT_EQ(copy.networkPos, (engine::Vec2{1, 1}));
   EXPECT_EQ(copy.lagCounter, 1) << "a refused record is not a read";
   EXPECT_EQ(copy.hp, 100);

@@ -6,7 +6,7 @@
 namespace bb {
 namespace {
 
-namespace F = CharacterStateFields;
+using F = CharacterStateFields;
 
 struct Codes {
   std::int32_t positionX, positionY;

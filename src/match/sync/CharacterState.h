@@ -49,17 +49,17 @@ struct CharacterState {
   bool operator==(const CharacterState&) const = default;
 };
 
-namespace CharacterStateFields {
-inline constexpr QuantisedFloat Position{"position", -512.0f, 1.0f / 64};
-inline constexpr QuantisedFloat Velocity{"velocity", -64.0f, 1.0f / 64};
-// The aim point travels as its offset from the position, in the position's steps.
-inline constexpr IntField AimOffsetSteps{"aim point", -64 * 64, 64 * 64 - 1};
-inline constexpr UnitFloat XInput{"xInput", 64};
-inline constexpr UnitFloat AimDirection{"aim direction", 64};
-inline constexpr IntField PowerUpsPickedUp{"powerUpsPickedUp", 0, 1023};
-inline constexpr IntField Hp{"hp", -65536, 65535};
-inline constexpr IntField MaxHealth{"maxHealth", 0, 65535};
-}  // namespace CharacterStateFields
+struct CharacterStateFields {
+  static constexpr QuantisedFloat Position{"position", -512.0f, 1.0f / 64};
+  static constexpr QuantisedFloat Velocity{"velocity", -64.0f, 1.0f / 64};
+  // The aim point travels as its offset from the position, in the position's steps.
+  static constexpr IntField AimOffsetSteps{"aim point", -64 * 64, 64 * 64 - 1};
+  static constexpr UnitFloat XInput{"xInput", 64};
+  static constexpr UnitFloat AimDirection{"aim direction", 64};
+  static constexpr IntField PowerUpsPickedUp{"powerUpsPickedUp", 0, 1023};
+  static constexpr IntField Hp{"hp", -65536, 65535};
+  static constexpr IntField MaxHealth{"maxHealth", 0, 65535};
+};
 
 // What a state looks like after a trip through the stream (every field on its step and in its range).
 CharacterState QuantiseCharacterState(const CharacterState& state);
@@ -82,7 +82,7 @@ class CharacterStateEncoder {
   // The record of this tick. The first record, and every kFullEvery-th after it, carries every group.
   std::string Encode(const CharacterState& state);
   // The groups the last record carried (GroupBit flags).
-  std::uint8_t lastGroups() const { return lastGroups_; }
+  std::uint8_t LastGroups() const { return lastGroups_; }
 
  private:
   using GroupCodes = std::array<std::int32_t, 5>;

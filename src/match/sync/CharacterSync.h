@@ -85,7 +85,7 @@ class CharacterSync : public engine::Component, public net::NetworkStreamHook {
   void Teleport(engine::Vec3 newPos);
 
   // Records refused since the character was made (out of range, cut short, of another kind).
-  int refusedRecords() const { return refusedRecords_; }
+  int RefusedRecords() const { return refusedRecords_; }
 
   void Awake() override;
   void FixedUpdate() override;

@@ -90,7 +90,6 @@ class BitWriter {
       used_ = (used_ + 1) % 8;
     }
   }
-  const std::string& bytes() const { return bytes_; }
   std::string Take() { return std::move(bytes_); }
 
  private:
