@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -279,7 +281,7 @@ void RealServer(double seconds) {
   settings.port = server.Port();
   settings.gameVersion = "0.1";
   for (int i = 0; i < kCharacters; ++i) {
-    settings.nickname = "p" + std::to_string(i);
+    settings.nickname = fmt::format("p{}", i);
     clients[i].room->Connect(settings);
   }
   const bool connected = stepUntil(
