@@ -8,9 +8,11 @@
 namespace bb {
 
 int HitDamage(int powerUps, int value) {
-  // Every step in float, so a double-precision intermediate cannot move a result across an integer.
-  const float factor = 1.0f + 0.1f * static_cast<float>(powerUps);
-  const float damage = factor * static_cast<float>(value);
+  // Every step rounded to float (the volatile keeps a fused multiply-add or a wider intermediate out), so
+  // every client cuts the same number: 1.3f x 90 is 116.99999, which gives 116.
+  volatile float factor = 0.1f * static_cast<float>(powerUps);
+  factor = 1.0f + factor;
+  volatile float damage = factor * static_cast<float>(value);
   return static_cast<int>(damage);
 }
 
