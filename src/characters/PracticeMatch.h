@@ -26,6 +26,7 @@ class PracticeMatch : public CharacterMatch {
   int level = 1;
   int hat = -1;
   float respawnSeconds = 2;
+  float invulnerabilityDuration = 3;
   std::vector<KillData> multiKillMessages;
 
   // The practice's character of this client, spawned through the room at `feet` (its feet there).
@@ -42,6 +43,7 @@ class PracticeMatch : public CharacterMatch {
   MatchContext* context() const override { return matchContext.get(); }
   bool GameStarted() const override { return true; }
   bool IsGameOver() const override { return false; }
+  float InvulnerabilityDuration() const override { return invulnerabilityDuration; }
   const std::vector<KillData>& MultiKillMessages() const override { return multiKillMessages; }
   PlayerInstance* GetPlayerInstance(int playerId) override;
   void AddScore(PlayerInstance& player, int kills, int deaths, int others) override;
