@@ -1,12 +1,20 @@
 #include "characters/PracticeMatch.h"
 
 #include "characters/CharacterPrefabs.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "match/character/PlayerController.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "net/engine/NetworkCalls.h"
 
 namespace bb {
+namespace {
+
+// The player id of a character that has no room: nobody else can have it.
+constexpr int LocalPlayerId = 0;
+
+}  // namespace
 
 engine::GameObject* PracticeMatch::SpawnCharacter(engine::Vec2 feet) {
   MatchContext* ctx = context();
@@ -14,7 +22,30 @@ engine::GameObject* PracticeMatch::SpawnCharacter(engine::Vec2 feet) {
   spawnFeet_ = feet;
   const engine::Vec3 at{feet.x, feet.y + CharacterBodyHeight / 2 + 0.05f, 0};
   engine::GameObject* object = ctx->Instantiate(CharacterPrefabName(heroType), at, 0, {0, hat});
-  if (object != nullptr) character_ = object;
+  if (object != nullptr) {
+    character_ = object;
+    if (onCharacter) onCharacter(*object);
+  }
+  return object;
+}
+
+engine::GameObject* PracticeMatch::SpawnLocalCharacter(engine::Vec2 feet) {
+  spawnFeet_ = feet;
+  PlayerInstance& record = records_[LocalPlayerId];
+  record.playerID = LocalPlayerId;
+  record.isMine = true;
+  record.heroType = static_cast<HeroType>(heroType);
+  record.level = level;
+  record.cosmeticItems.hat = hat;
+  const engine::Vec3 at{feet.x, feet.y + CharacterBodyHeight / 2 + 0.05f, 0};
+  engine::GameObject* object = engine::Prefabs::Instantiate(CharacterPrefabName(heroType), at);
+  if (object == nullptr) return nullptr;
+  if (auto* controller = object->GetComponent<PlayerController>()) {
+    controller->match = this;
+    controller->localPlayerId = LocalPlayerId;
+  }
+  character_ = object;
+  if (onCharacter) onCharacter(*object);
   return object;
 }
 
@@ -56,10 +87,23 @@ void PracticeMatch::SomeoneDied(int dying, int killer) {
 void PracticeMatch::SetLocalPlayerDead() { respawnIn_ = respawnSeconds; }
 
 void PracticeMatch::Update() {
-  if (respawnIn_ < 0) return;
-  respawnIn_ -= engine::Time::deltaTime();
-  if (respawnIn_ < 0 && character_ == nullptr) SpawnCharacter(spawnFeet_);
-  else if (respawnIn_ < 0) respawnIn_ = 0.1f;  // the old character is still on its way out
+  if (respawnIn_ >= 0) {
+    respawnIn_ -= engine::Time::deltaTime();
+    if (respawnIn_ >= 0) return;
+    if (character_ != nullptr) {
+      respawnIn_ = 0.1f;  // the old character is still on its way out
+      return;
+    }
+    spawnFeet = spawnFeet_;
+    spawnOnJoin = true;
+  }
+  if (!spawnOnJoin || character_ != nullptr) return;
+  MatchContext* ctx = context();
+  if (ctx != nullptr && ctx->InRoom()) {
+    if (SpawnCharacter(spawnFeet) != nullptr) spawnOnJoin = false;
+  } else if (ctx == nullptr || ctx->room() == nullptr || (offline && offline())) {
+    if (SpawnLocalCharacter(spawnFeet) != nullptr) spawnOnJoin = false;
+  }
 }
 
 void PracticeMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) {

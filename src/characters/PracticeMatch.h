@@ -4,6 +4,10 @@
 // for this client's player, from the "heroType" and "level" properties for others), its terrain cuts go to
 // the room buffered like a match's (DestructibleHitRpc on the scene's match-controller view) and cut this
 // match's own map. The local human, when it dies, comes back at its spawn point after respawnSeconds.
+//
+// With spawnOnJoin the match spawns the character itself once its room is joined, or as a local object
+// (no network view, driven here) when there is no room to be had (no room client, or `offline` says so).
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,10 +32,17 @@ class PracticeMatch : public CharacterMatch {
   float respawnSeconds = 2;
   float invulnerabilityDuration = 3;
   std::vector<KillData> multiKillMessages;
+  bool spawnOnJoin = false;
+  engine::Vec2 spawnFeet;
+  std::function<bool()> offline;
+  // Told of every character this match spawns, once it is built.
+  std::function<void(engine::GameObject&)> onCharacter;
 
   // The practice's character of this client, spawned through the room at `feet` (its feet there).
   // nullptr while the room refuses (not joined yet).
   engine::GameObject* SpawnCharacter(engine::Vec2 feet);
+  // The same character as a local object of this client only.
+  engine::GameObject* SpawnLocalCharacter(engine::Vec2 feet);
   engine::GameObject* character() const { return character_.get(); }
   int cuts() const { return cuts_; }
 

@@ -53,6 +53,7 @@ class TestMatch : public bb::CharacterMatch {
   std::vector<engine::Vec2> cuts;
   int powerUpsLeft = 0;
   int localDead = 0;
+  shooter::ControlSet* controlSet = nullptr;
 
   bb::MatchContext* context() const override { return nullptr; }
   bool GameStarted() const override { return started; }
@@ -74,7 +75,7 @@ class TestMatch : public bb::CharacterMatch {
     return nullptr;
   }
   const bb::GameMapLayout* Map() const override { return &layout; }
-  shooter::ControlSet* Controls() const override { return nullptr; }
+  shooter::ControlSet* Controls() const override { return controlSet; }
   shooter::EffectPool* Effects() const override { return const_cast<NotingEffects*>(&effects); }
 };
 

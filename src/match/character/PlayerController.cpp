@@ -181,6 +181,11 @@ void PlayerController::Start() {
   }
   owner_ = context == nullptr || viewId == 0 || context->Drives(gameObject());
   RestartPlayer();
+  // Until the first aim the gun points the way the character faces.
+  if (sync_ && sync_->lastAimPos == engine::Vec3{}) {
+    sync_->lastAimPos = {static_cast<float>(facing()), 0, 0};
+    sync_->mousePos = {transform().position().x + static_cast<float>(facing()), MountY(), 0};
+  }
   if (isBot_ && ai) ai->Drive(this);
   if (!isBot_ && ai) ai->SetEnabled(false);
 
@@ -727,6 +732,7 @@ void PlayerController::Shoot(engine::Vec3 aimPoint, engine::Vec2 position, engin
   }
   regeneration.Restart();
   AimRotation();
+  ++shots;
   if (Weapon* w = weapon_.get()) w->Shoot(powerUps, seed);
 }
 
@@ -824,6 +830,7 @@ void PlayerController::ReceivePowerUp(int id, int getFromSpawnPoint) {
     sync_->maxHealth += bonus;
     sync_->hp += bonus;
   }
+  ++receivedPowerUps;
   engine::Sounds::PlayAt(collectSound, Position());
   SendUpdateOthers(net::CallTarget::OthersBuffered);
 }

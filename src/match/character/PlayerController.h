@@ -153,7 +153,9 @@ class PlayerController : public engine::Component, public CombatHooks {
   float digTimer = 0;
   engine::Vec3 autoAimTarget;
   bool touchingDestructible = false;
-  int digs = 0;  // digs made by this character (owner)
+  int digs = 0;              // digs made by this character (owner)
+  int shots = 0;             // shots fired (every client)
+  int receivedPowerUps = 0;  // pickups of any kind applied
 
   // The record's numbers.
   int playerId() const { return playerId_; }
@@ -284,6 +286,10 @@ class PlayerController : public engine::Component, public CombatHooks {
   bool started_ = false;
   bool shotRequested_ = false;
   bool aimLocked_ = false;
+ public:
+  bool aimLocked() const { return aimLocked_; }
+
+ private:
   engine::Vec2 lockedAim_;
   bool autoAiming_ = false;
   float destroyIn_ = -1;
