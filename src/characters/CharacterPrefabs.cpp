@@ -1,5 +1,6 @@
 #include "characters/CharacterPrefabs.h"
 
+#include "characters/CharacterSounds.h"
 #include "engine/core/Prefabs.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -69,6 +70,7 @@ PlayerController::Character BuildLook(engine::GameObject& hero, const shooter::C
   shooter::HeroLookParts parts = shooter::BuildHeroLook(hero, data, hat, "", feet);
   PlayerController::Character look;
   look.data = data;
+  for (std::string& sound : look.data.footstepSounds) sound = PitchedFootstep(data, sound);
   look.root = parts.look;
   look.animator = parts.look ? parts.look->GetComponent<engine::Animator>() : nullptr;
   look.gunPoint = shooter::SheetPoints::Find(data.look + "_Idle", "gun").value_or(engine::Vec2{0.3f, 0.6f});
@@ -141,6 +143,7 @@ void RegisterCharacterPrefabs() {
   engine::Physics2D::IgnoreLayerCollision(CharacterLayer, CharacterLayer);
   shooter::RegisterEffectPrefabs();
   RegisterProjectilePrefabs();
+  RegisterCharacterSounds();
   for (int heroType = 0; heroType < 3; ++heroType)
     engine::Prefabs::Register(PrefabNames[heroType], [heroType](engine::GameObject& hero) { BuildCharacter(hero, heroType); });
   using C = PlayerController;

@@ -506,13 +506,8 @@ void PlayerController::HandleInputs(const CharacterInput& in) {
   const engine::Vec3 previousAim = lastAimPos();
   const engine::Vec3 previousMouse = mousePos();
   if (in.shootPressed) shotRequested_ = true;
-  engine::Vec2 aim = aimLocked_ ? lockedAim_ : in.aim;
-  if (aim.SqrLength() > 0 && sync_) {
-    const engine::Vec2 unit = aim.Normalized();
-    sync_->lastAimPos = {unit.x, unit.y, 0};
-    sync_->mousePos = {unit.x + transform().position().x, unit.y + MountY(), 0};
-  }
   xInput = in.walk;
+  TakeAim(in.aim);
   shooting = shotRequested_ || in.shootHeld;
   aiming = in.aimHeld && !shooting;
   autoAiming_ = shooting && in.autoAim;
@@ -562,13 +557,8 @@ void PlayerController::HandleBotInputs(const CharacterInput& in) {
     return;
   }
   if (in.shootPressed) shotRequested_ = true;
-  engine::Vec2 aim = aimLocked_ ? lockedAim_ : in.aim;
-  if (aim.SqrLength() > 0 && sync_) {
-    const engine::Vec2 unit = aim.Normalized();
-    sync_->lastAimPos = {unit.x, unit.y, 0};
-    sync_->mousePos = {unit.x + transform().position().x, unit.y + MountY(), 0};
-  }
   xInput = in.walk;
+  TakeAim(in.aim);
   shooting = shotRequested_ || in.shootHeld;
   aiming = in.aimHeld && !shooting;
   autoAiming_ = shooting && in.autoAim;
@@ -584,6 +574,19 @@ void PlayerController::HandleBotInputs(const CharacterInput& in) {
   if (in.grenadePressed) OwnerThrowGrenade();
   if (in.jumpPressed) JumpPressed();
   if (!in.jumpHeld && jumpPressed()) JumpReleased();
+}
+
+void PlayerController::TakeAim(engine::Vec2 stick) {
+  if (!sync_) return;
+  engine::Vec2 aim = aimLocked_ ? lockedAim_ : stick;
+  // Without a stick the gun points the way the character walks (or last faced).
+  if (aim.SqrLength() == 0) {
+    const float walk = xInput > 0 ? 1.0f : (xInput < 0 ? -1.0f : static_cast<float>(facing()));
+    aim = {walk, 0};
+  }
+  const engine::Vec2 unit = aim.Normalized();
+  sync_->lastAimPos = {unit.x, unit.y, 0};
+  sync_->mousePos = {unit.x + transform().position().x, unit.y + MountY(), 0};
 }
 
 void PlayerController::AutoAim() {
@@ -669,6 +672,11 @@ void PlayerController::TryDig(const engine::Collision2D& collision) {
   const DigCut cut = DigCutFor(Position(), direction);
   ++digs;
   if (match) match->OwnerDestructibleHit({cut.center.x, cut.center.y, 0}, cut.size);
+  // Dust and the scrape now and then, not on every cut of a long tunnel.
+  if (digs % 3 == 1) {
+    if (auto* pool = match ? match->Effects() : nullptr) pool->Spawn("DigDust", {cut.center.x, cut.center.y, 0});
+    engine::Sounds::PlayAt(digSound, cut.center);
+  }
 }
 
 // ---- Owner commands ------------------------------------------------------------------------------------
@@ -769,6 +777,7 @@ void PlayerController::Hurt(int attacker, int powerUps, int value) {
       pool->SpawnDamagePopup(weaponHandler ? weaponHandler->transform().position() : transform().position(), damage);
   if (isPlayerOurs_ && match) match->OnLocalHumanHurt();
   flashLeft_ = FlashSeconds;
+  if (damage > 0) engine::Sounds::PlayAt(hurtSound, Position());
   if (onHurt) onHurt(damage);
   lastDamageDealer = attacker;
 }

@@ -111,7 +111,8 @@ class PlayerController : public engine::Component, public CombatHooks {
   engine::Ref<engine::GameObject> targetReticle;
   std::string spawnEffect = "PortalExit";
   std::string hurtSound = "Hurt";
-  std::string throwSound = "Throw";
+  std::string throwSound = "GrenadeThrow";
+  std::string digSound = "Dig";
   std::string collectSound = "CollectPowerUp";
   // Content the calls look names up in (the template's weapons and power-ups).
   std::vector<shooter::WeaponData> weaponDatas;
@@ -260,6 +261,7 @@ class PlayerController : public engine::Component, public CombatHooks {
   void HandleInputs(const CharacterInput& in);
   void HandleBotInputs(const CharacterInput& in);
   void StepFire(const CharacterInput& in, float step);
+  void TakeAim(engine::Vec2 stick);
   void AutoAim();
   void AimRotation();
   void Facing();
