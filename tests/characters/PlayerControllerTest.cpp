@@ -262,3 +262,23 @@ TEST_F(CharacterTest, PowerUpsRefillAndEachOneMakesTheCharacterTougherAndItsHits
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharacterTest, AMenuPreviewShowsTheChosenHeroWithoutABodyAndStaysOutOfTheMatch) {
+  engine::GameObject* object = engine::Prefabs::Instantiate(bb::CharacterPrefabName(0), {0, 0, 0});
+  auto* p = object->GetComponent<PlayerController>();
+  p->match = match;
+  p->SetAsPreview(2);
+  Frames(30);
+  EXPECT_TRUE(match->Characters().empty());
+  EXPECT_FALSE(p->movement()->hasRigidbody());
+  EXPECT_FALSE(p->protectionShown());
+  ASSERT_EQ(p->characters.size(), 3u);
+  for (std::size_t i = 0; i < p->characters.size(); ++i)
+    EXPECT_EQ(p->characters[i].root->activeSelf(), i == 2) << "only the look at the chosen hero's place shows";
+  EXPECT_EQ(p->currentHeroType, 2);
+  EXPECT_EQ(match->effects.Count(p->spawnEffect), 0) << "no match logic runs for a preview";
+}
+
+}  // namespace

@@ -69,7 +69,9 @@ class CharacterMatch : public engine::Component {
   virtual void DamageCrate(engine::GameObject& /*crate*/, int /*damage*/, int /*powerUps*/) {}
   virtual void DamageDummy(engine::GameObject& /*dummy*/, int /*damage*/, int /*powerUps*/) {}
 
-  // HUD reactions: the local human was hurt; a character's bar shows healing; an emote pops up.
+  // HUD reactions: a character has started (its floating health bar and emote popup are made now); the
+  // local human was hurt; a character's bar shows healing; an emote pops up (the id as sent: check it).
+  virtual void OnCharacterStarted(PlayerController& /*character*/) {}
   virtual void OnLocalHumanHurt() {}
   virtual void OnHealed(PlayerController& /*character*/) {}
   virtual void ShowEmote(PlayerController& /*character*/, int /*emote*/) {}

@@ -208,6 +208,7 @@ void PlayerController::Start() {
     SendUpdateOthers(net::CallTarget::AllBuffered);
     if (auto* camera = match ? match->Camera() : nullptr) camera->Follow(&gameObject());
   }
+  if (match) match->OnCharacterStarted(*this);
   started_ = true;
 }
 
