@@ -124,6 +124,8 @@ TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
   script.next.walk = 1;
   script.next.move = {1, 0};
   stepFor(0.6);
+  EXPECT_FLOAT_EQ(copy.xInput, 1) << "the copy walks as the owner does (its look runs)";
+  EXPECT_TRUE(copy.moving());
   script.next.jumpPressed = true;
   script.next.jumpHeld = true;
   stepFor(0.3);

@@ -304,6 +304,13 @@ void PlayerController::Tick(float dt) {
   if (jetpackCurrentFuel < jetpackFuelCapacity && jetpackCurrentDelay > jetpackReloadDelay)
     jetpackCurrentFuel = std::min(jetpackFuelCapacity, jetpackCurrentFuel + dt * jetpackReloadPerSecond);
 
+  // Keyboard emotes, read once a frame (also before the match starts).
+  if (isPlayerOurs_ && owner_ && !isDead && !(match && match->MenuOpen())) {
+    for (int emote = 0; emote < 3; ++emote)
+      if (engine::Input::GetKeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + emote)))
+        if (!Send(CharacterCalls::Emote, net::CallTarget::All, {emote})) Emote(emote);
+  }
+
   // Development key: a tenth of the health off, to try regeneration and death by hand.
   if (isPlayerOurs_ && engine::Input::GetKeyDown(SDL_SCANCODE_F))
     SetHealth(hp() - static_cast<int>(healPerSecondMultiplier * static_cast<float>(maxHealth())));
@@ -343,6 +350,7 @@ void PlayerController::Tick(float dt) {
       if (curMultikillDelay > 0) curMultikillDelay -= dt;
       if (curMultikillDelay <= 0) curMultikill = 0;
     } else if (sync_) {
+      xInput = sync_->xInput;
       const engine::Vec3 aim = sync_->nLastAimPos;
       sync_->mousePos = {aim.x + transform().position().x, aim.y + MountY(), aim.z};
     }
@@ -473,6 +481,7 @@ void PlayerController::Step(const CharacterInput& in, float step) {
   else HandleInputs(in);
   shooter::Movement* m = movement_.get();
   if (m) m->horizontalInput = xInput;
+  if (sync_) sync_->xInput = xInput;
   if (jumpPressed() && jetpackCurrentFuel > 0 && m) {
     jetpackCurrentDelay = 0;
     jetpackCurrentFuel = std::max(0.0f, jetpackCurrentFuel - step);
@@ -493,11 +502,6 @@ void PlayerController::HandleInputs(const CharacterInput& in) {
   if (match && match->MenuOpen()) {
     xInput = 0;
     return;
-  }
-  if (isPlayerOurs_) {
-    for (int emote = 0; emote < 3; ++emote)
-      if (engine::Input::GetKeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + emote)))
-        if (!Send(CharacterCalls::Emote, net::CallTarget::All, {emote})) Emote(emote);
   }
   if (!MatchRunning()) {
     xInput = 0;
