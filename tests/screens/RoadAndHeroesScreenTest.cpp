@@ -106,32 +106,45 @@ class RoadAndHeroesScreenTest : public ::testing::Test {
   std::string path;
 };
 
-[[maybe_unused]] bool Greenish(SDL_Color c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
-[[maybe_unused]] bool Golden(SDL_Color c) { return c.r > 220 && c.g > 160 && c.b < 110; }
-[[maybe_unused]] bool Light(SDL_Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-[[maybe_unused]] bool Reddish(SDL_Color c) { return c.r > 200 && c.g < 130 && c.b < 120; }
+bool Greenish(SDL_Color c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool Golden(SDL_Color c) { return c.r > 220 && c.g > 160 && c.b < 110; }
+bool Reddish(SDL_Color c) { return c.r > 200 && c.g < 130 && c.b < 120; }
 
 TEST_F(RoadAndHeroesScreenTest, TrophyRoadOpensOnTheMilestoneToClaim) {
   auto picture = Render("TrophyRoad", {View::TrophyRoad}, 60);
   ASSERT_TRUE(picture) << "no screenshot was written";
+  // The claimable 120 milestone sits left of the middle with its green claim button under it; the next
+  // goal's gold caption beside it; a claimed milestone's check mark further left.
+  EXPECT_GT(picture->Count(380, 455, 110, 35, Greenish), 1500);
+  EXPECT_GT(picture->Count(570, 185, 125, 22, Golden), 300);
+  EXPECT_GT(picture->Count(190, 310, 90, 70, Greenish), 600);
   EXPECT_LT(DifferenceFromReference(*picture, "TrophyRoad.png"), 0.01);
 }
 
 TEST_F(RoadAndHeroesScreenTest, HeroListShowsUnlockedAndLockedHeroes) {
   auto picture = Render("HeroList", {View::HeroList}, 60);
   ASSERT_TRUE(picture) << "no screenshot was written";
+  // The upgradeable first hero's green arrow and the new second hero's red badge.
+  EXPECT_GT(picture->Count(400, 232, 50, 50, Greenish), 300);
+  EXPECT_GT(picture->Count(665, 238, 90, 36, Reddish), 800);
   EXPECT_LT(DifferenceFromReference(*picture, "HeroList.png"), 0.01);
 }
 
 TEST_F(RoadAndHeroesScreenTest, HeroViewShowsStatsCostsAndButtons) {
   auto picture = Render("HeroView", {View::Hero, bb::HeroType::ShotGunner}, 60);
   ASSERT_TRUE(picture) << "no screenshot was written";
+  // The green upgrade button at the bottom right; the hero chosen already, so no blue select button.
+  EXPECT_GT(picture->Count(970, 550, 220, 50, Greenish), 5000);
+  EXPECT_EQ(picture->Count(680, 550, 220, 50, [](SDL_Color c) { return c.b > 200 && c.r < 100; }), 0);
   EXPECT_LT(DifferenceFromReference(*picture, "HeroView.png"), 0.01);
 }
 
 TEST_F(RoadAndHeroesScreenTest, RevealShowsTheNewHeroOnceItsAnimationEnds) {
   auto picture = Render("Reveal", {View::Reveal, bb::HeroType::Sniper}, 100);
   ASSERT_TRUE(picture) << "no screenshot was written";
+  // Grown in full: the OK button, and the gold name over the info panel.
+  EXPECT_GT(picture->Count(830, 545, 250, 55, Greenish), 6000);
+  EXPECT_GT(picture->Count(780, 180, 340, 40, Golden), 1500);
   EXPECT_LT(DifferenceFromReference(*picture, "Reveal.png"), 0.01);
 }
 

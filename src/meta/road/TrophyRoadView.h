@@ -21,7 +21,8 @@ namespace bb {
 
 class TrophyRoadView : public engine::Cloneable<TrophyRoadView> {
  public:
-  // The margin of the scroll into view: the target's left edge comes to rest this far inside the viewport.
+  // The margin of the scroll into view: a target further along comes to rest with its right edge this far
+  // inside the viewport (a little left of its middle).
   static constexpr float ScrollMargin = -800;
   static constexpr float SpacerWidth = 640;
   static constexpr int SpacerCount = 2;
