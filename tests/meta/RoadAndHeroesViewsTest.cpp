@@ -37,7 +37,7 @@ class RoadAndHeroesViewsTest : public GfxAppTest {
     GfxAppTest::SetUp();
     PlayerPrefs::DeleteAll();
     PlayerModel::ClearInstance();
-    data = std::make_shared<bb::ProtoData>();
+    data_ = std::make_shared<bb::ProtoData>();
     bb::HeroStatData hero;
     hero.Name = "Mottlewhisk";
     hero.AttackAtLevel1 = 12, hero.AttackIncrement = 3, hero.Projectiles = 5;
@@ -47,16 +47,16 @@ class RoadAndHeroesViewsTest : public GfxAppTest {
       hero.Hero = type;
       heroes.push_back(hero);
     }
-    data->HeroStatDatas = heroes;
-    data->HeroUpgradeCostDatas = std::vector<bb::HeroUpgradeCostData>{{1, 5, 25}, {2, 10, 50}, {3, 20, 100}};
+    data_->HeroStatDatas = heroes;
+    data_->HeroUpgradeCostDatas = std::vector<bb::HeroUpgradeCostData>{{1, 5, 25}, {2, 10, 50}, {3, 20, 100}};
     std::vector<bb::TrophyRoadData> road;
     for (int i = 1; i <= 20; ++i) road.push_back({10 * i, i == 3 ? RewardType::RiflerUnlock : RewardType::Coin, 5 * i});
-    data->TrophyRoadDatas = road;
-    bb::ProtoDataLoader::Instance().SetData(data);
+    data_->TrophyRoadDatas = road;
+    bb::ProtoDataLoader::Instance().SetData(data_);
 
     GameObject& canvas = engine::UiFactory::Canvas("Canvas");
-    safe = &engine::UiFactory::Node("Safe", canvas);
-    safe->GetComponent<RectTransform>()->StretchToParent();
+    safe_ = &engine::UiFactory::Node("Safe", canvas);
+    safe_->GetComponent<RectTransform>()->StretchToParent();
   }
   void TearDown() override {
     PlayerModel::ClearInstance();
@@ -83,8 +83,8 @@ class RoadAndHeroesViewsTest : public GfxAppTest {
 
   static PlayerModel Stored() { return PlayerModel::FromJson(PlayerPrefs::GetString(PlayerModel::StoreKey)); }
 
-  std::shared_ptr<bb::ProtoData> data;
-  GameObject* safe = nullptr;
+  std::shared_ptr<bb::ProtoData> data_;
+  GameObject* safe_ = nullptr;
 };
 
 TEST_F(RoadAndHeroesViewsTest, TheRoadOpensOnItsFirstMiddleAndLastMilestone) {
@@ -109,13 +109,13 @@ TEST_F(RoadAndHeroesViewsTest, TheRoadOpensOnItsFirstMiddleAndLastMilestone) {
     profile.Trophies = c.trophies;
     profile.CollectableTrophyRoadMilestones = c.collectable;
     profile.CollectedTrophyRoadMilestones = c.collected;
-    bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe);
+    bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
     road.Show();
     road.RefreshTrophyRoad(true);
     Frames(2);  // laid out and kept inside its bounds by the scroll area
-    ASSERT_NE(road.scrollTarget(), nullptr);
-    EXPECT_EQ(road.scrollTarget()->milestone, c.target);
-    const engine::UiRect item = road.scrollTarget()->gameObject().GetComponent<RectTransform>()->canvasRect();
+    ASSERT_NE(road.ScrollTarget(), nullptr);
+    EXPECT_EQ(road.ScrollTarget()->milestone, c.target);
+    const engine::UiRect item = road.ScrollTarget()->gameObject().GetComponent<RectTransform>()->canvasRect();
     const engine::UiRect view = road.scrollRect->viewRect()->canvasRect();
     EXPECT_NEAR(item.x + item.width - view.x, c.rightEdge, 1.0f);
     GameObject::Destroy(road.gameObject());
@@ -125,7 +125,7 @@ TEST_F(RoadAndHeroesViewsTest, TheRoadOpensOnItsFirstMiddleAndLastMilestone) {
 
 TEST_F(RoadAndHeroesViewsTest, ReopeningAfterScrollingAwayBringsTheMilestoneBackIntoView) {
   PlayerModel::Instance().Trophies = 45;
-  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe);
+  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
   road.Show();
   road.RefreshTrophyRoad(true);
   Frames(1);
@@ -135,9 +135,9 @@ TEST_F(RoadAndHeroesViewsTest, ReopeningAfterScrollingAwayBringsTheMilestoneBack
   road.Show();
   road.RefreshTrophyRoad(true);
   Frames(2);
-  const engine::UiRect item = road.scrollTarget()->gameObject().GetComponent<RectTransform>()->canvasRect();
+  const engine::UiRect item = road.ScrollTarget()->gameObject().GetComponent<RectTransform>()->canvasRect();
   const engine::UiRect view = road.scrollRect->viewRect()->canvasRect();
-  EXPECT_EQ(road.scrollTarget()->milestone, 10);  // reached, never claimed
+  EXPECT_EQ(road.ScrollTarget()->milestone, 10);  // reached, never claimed
   EXPECT_GE(item.x, view.x - 1);
   EXPECT_LE(item.x + item.width, view.x + view.width + 1);
 }
@@ -146,7 +146,7 @@ TEST_F(RoadAndHeroesViewsTest, TappingAReachedMilestoneClaimsItSavesAndKeepsTheR
   PlayerModel& profile = PlayerModel::Instance();
   profile.Trophies = 35;
   profile.SetCollectableMileStones();
-  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe);
+  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
   std::vector<std::pair<RewardType, int>> reveals;
   road.OnRequestOpenRewardsView.AddListener([&](RewardType r, int amount) { reveals.emplace_back(r, amount); });
   road.Show();
@@ -180,7 +180,7 @@ TEST_F(RoadAndHeroesViewsTest, TappingAReachedMilestoneClaimsItSavesAndKeepsTheR
 
 TEST_F(RoadAndHeroesViewsTest, TheNextGoalCarriesThePointerAtItsShareOfTheBar) {
   PlayerModel::Instance().Trophies = 35;
-  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe);
+  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
   road.Show();
   road.RefreshTrophyRoad(false);
   bb::TrophyRoadTrackItem* goal = road.ItemFor(40);
@@ -203,7 +203,7 @@ TEST_F(RoadAndHeroesViewsTest, AnUpgradeCountsUpAndSavesOnlyWhenItEnds) {
   profile.Coins = 25;
   profile.FindHero(HeroType::ShotGunner)->Tokens = 5;
   PlayerModel::Save();
-  bb::CharacterView& view = bb::CharacterView::Build(*safe);
+  bb::CharacterView& view = bb::CharacterView::Build(*safe_);
   int upgraded = 0;
   view.OnUpgraded.AddListener([&] { ++upgraded; });
   view.Show();
@@ -252,14 +252,15 @@ TEST_F(RoadAndHeroesViewsTest, AnUpgradeOneCoinOrOneTokenShortIsRefusedWithItsRe
     const char* reason;
     bool coinRed, tokenRed;
   };
-  for (const Case& c : {Case{24, 5, "You need 1 more coin", true, false}, Case{25, 4, "You need 1 more token", false, true}}) {
+  for (const Case& c :
+       {Case{24, 5, "You need 1 more coin", true, false}, Case{25, 4, "You need 1 more token", false, true}}) {
     SCOPED_TRACE(c.reason);
     PlayerModel::ClearInstance();
     PlayerModel& profile = PlayerModel::Instance();
     profile.Coins = c.coins;
     profile.FindHero(HeroType::ShotGunner)->Tokens = c.tokens;
     const PlayerModel before = profile;
-    bb::CharacterView& view = bb::CharacterView::Build(*safe);
+    bb::CharacterView& view = bb::CharacterView::Build(*safe_);
     int upgraded = 0;
     view.OnUpgraded.AddListener([&] { ++upgraded; });
     view.Show();
@@ -285,7 +286,7 @@ TEST_F(RoadAndHeroesViewsTest, AHeroAtItsHighestLevelShowsItAndOffersNoUpgrade) 
   profile.Coins = 10000;
   profile.FindHero(HeroType::ShotGunner)->Level = 4;
   profile.FindHero(HeroType::ShotGunner)->Tokens = 500;
-  bb::CharacterView& view = bb::CharacterView::Build(*safe);
+  bb::CharacterView& view = bb::CharacterView::Build(*safe_);
   view.Show();
   view.RefreshUI(HeroType::ShotGunner);
   EXPECT_TRUE(view.maxLevelLabel->activeSelf());
@@ -302,7 +303,7 @@ TEST_F(RoadAndHeroesViewsTest, AHeroAtItsHighestLevelShowsItAndOffersNoUpgrade) 
 TEST_F(RoadAndHeroesViewsTest, SelectingAHeroClosesTheListTooAndSaves) {
   PlayerModel& profile = PlayerModel::Instance();
   profile.FindHero(HeroType::Rifler)->Unlocked = true;
-  bb::CharacterView& view = bb::CharacterView::Build(*safe);
+  bb::CharacterView& view = bb::CharacterView::Build(*safe_);
   std::vector<bool> closings;
   view.OnClosing.AddListener([&](bool closeList) { closings.push_back(closeList); });
   view.Show();
@@ -333,7 +334,7 @@ TEST_F(RoadAndHeroesViewsTest, SelectingAHeroClosesTheListTooAndSaves) {
 }
 
 TEST_F(RoadAndHeroesViewsTest, TheListGroupsHeroesAndShowsANewHeroOnce) {
-  bb::CharacterSelectionView& list = bb::CharacterSelectionView::Build(*safe);
+  bb::CharacterSelectionView& list = bb::CharacterSelectionView::Build(*safe_);
   std::vector<HeroType> requested;
   list.CharacterViewRequested.AddListener([&](HeroType hero) { requested.push_back(hero); });
   list.Show();
@@ -367,7 +368,7 @@ TEST_F(RoadAndHeroesViewsTest, TheListGroupsHeroesAndShowsANewHeroOnce) {
 }
 
 TEST_F(RoadAndHeroesViewsTest, TheRevealGrowsTheHeroThenItsTextsThenTheButton) {
-  bb::CharacterUnlockView& reveal = bb::CharacterUnlockView::Build(*safe);
+  bb::CharacterUnlockView& reveal = bb::CharacterUnlockView::Build(*safe_);
   reveal.Show();
   reveal.Setup(HeroType::Sniper);
   EXPECT_EQ(reveal.heroNameLabel->text, "Mottlewhisk");  // the fixture's heroes share one name

@@ -134,9 +134,9 @@ TEST(TrophyRoad, TheMenuHintPrefersAMilestoneToClaimOverTheGoal) {
     bool pointer;
   };
   const Case cases[] = {
-      {0, {}, {}, false, 0.0f, 10, true},             // a new player: the pointer shows the way
+      {0, {}, {}, false, 0.0f, 10, true},  // a new player: the pointer shows the way
       {5, {}, {}, false, 0.5f, 10, true},
-      {35, {10, 30}, {}, true, 1.0f, 10, false},      // the first one waiting to be claimed
+      {35, {10, 30}, {}, true, 1.0f, 10, false},  // the first one waiting to be claimed
       {35, {30}, {10}, true, 1.0f, 30, false},
       {35, {}, {10, 30}, false, 5.0f / 30, 60, false},
       {900, {}, {10, 30, 60}, false, 1.0f, 60, false},

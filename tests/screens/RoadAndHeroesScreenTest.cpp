@@ -54,20 +54,20 @@ std::unique_ptr<Picture> Load(const std::string& path) {
 
 class RoadAndHeroesScreenTest : public ::testing::Test {
  protected:
-  testing_support::TempDir dir{"screens"};
+  testing_support::TempDir dir_{"screens"};
 
   // Runs the scene with one view open for `frames` frames at 1280 x 720 and returns the last frame.
   std::unique_ptr<Picture> Render(const std::string& name, bb::RoadAndHeroesStart start, long frames) {
     const std::string scene = std::string("RoadAndHeroesTest") + name;
     engine::SceneManager::Register(scene, [start] { bb::BuildRoadAndHeroes(start); });
-    path = (dir.Path() / (name + ".png")).string();
+    path_ = (dir_.Path() / (name + ".png")).string();
     engine::ApplicationConfig config;
     config.headless = true;
     config.fast = true;
     config.frames = frames;
     config.width = 1280;
     config.height = 720;
-    config.screenshotPath = path;
+    config.screenshotPath = path_;
     config.firstScene = scene;
     {
       engine::Application app(config);
@@ -77,14 +77,14 @@ class RoadAndHeroesScreenTest : public ::testing::Test {
     }
     engine::SceneManager::ResetState();
     bb::PlayerModel::ClearInstance();
-    return Load(path);
+    return Load(path_);
   }
 
   // The share of pixels that differ clearly from the committed reference `file`.
   double DifferenceFromReference(const Picture& picture, const std::string& file) {
     std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / file;
     if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
-      std::filesystem::copy_file(path, reference, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(path_, reference, std::filesystem::copy_options::overwrite_existing);
     }
     auto expected = Load(reference.string());
     if (!expected) {
@@ -103,7 +103,7 @@ class RoadAndHeroesScreenTest : public ::testing::Test {
     return static_cast<double>(differing) / (picture.surface->w * picture.surface->h);
   }
 
-  std::string path;
+  std::string path_;
 };
 
 bool Greenish(SDL_Color c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }

@@ -95,7 +95,8 @@ class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
   }
 
   void Awake() override {
-    if (engine::PlayerPrefs::HasKey(PlayerModel::StoreKey)) storedProfile = engine::PlayerPrefs::GetString(PlayerModel::StoreKey);
+    if (engine::PlayerPrefs::HasKey(PlayerModel::StoreKey))
+      storedProfile = engine::PlayerPrefs::GetString(PlayerModel::StoreKey);
   }
 
   void OnDestroy() override {
@@ -226,12 +227,12 @@ void BuildRoadAndHeroes(RoadAndHeroesStart start) {
   launcher.GetComponent<RectTransform>()->StretchToParent();
   Picture("Logo", launcher, {0, 270}, {768, 256}, "Logo", Gold);
   Label("Caption", launcher, {0, 110}, {1200, 60}, "Trophy road and heroes", 44, engine::TextAlign::Center);
-  GameObject& roadButton = LauncherButton(launcher, "RoadButton", "TROPHY ROAD", -30, "ButtonOrange",
-                                          Color::FromBytes(255, 162, 31));
-  GameObject& heroesButton = LauncherButton(launcher, "HeroesButton", "HEROES", -180, "ButtonBlue",
-                                            Color::FromBytes(58, 141, 255));
-  Label("Keys", launcher, {0, -350}, {1600, 50}, "T road  H heroes  W win a match  C coins and tokens  Esc back",
-        30, engine::TextAlign::Center, Cream, false);
+  GameObject& roadButton =
+      LauncherButton(launcher, "RoadButton", "TROPHY ROAD", -30, "ButtonOrange", Color::FromBytes(255, 162, 31));
+  GameObject& heroesButton =
+      LauncherButton(launcher, "HeroesButton", "HEROES", -180, "ButtonBlue", Color::FromBytes(58, 141, 255));
+  Label("Keys", launcher, {0, -350}, {1600, 50}, "T road  H heroes  W win a match  C coins and tokens  Esc back", 30,
+        engine::TextAlign::Center, Cream, false);
 
   driver.road = TrophyRoadView::Build(safe);
   driver.list = CharacterSelectionView::Build(safe);
@@ -248,21 +249,14 @@ void BuildRoadAndHeroes(RoadAndHeroesStart start) {
   });
 
   switch (start.view) {
-    case RoadAndHeroesStart::View::Launcher:
-      break;
-    case RoadAndHeroesStart::View::TrophyRoad:
-      driver.OpenRoad();
-      break;
-    case RoadAndHeroesStart::View::HeroList:
-      driver.OpenList();
-      break;
+    case RoadAndHeroesStart::View::Launcher: break;
+    case RoadAndHeroesStart::View::TrophyRoad: driver.OpenRoad(); break;
+    case RoadAndHeroesStart::View::HeroList: driver.OpenList(); break;
     case RoadAndHeroesStart::View::Hero:
       driver.OpenList();
       driver.OpenHero(start.hero);
       break;
-    case RoadAndHeroesStart::View::Reveal:
-      driver.OpenReveal(start.hero);
-      break;
+    case RoadAndHeroesStart::View::Reveal: driver.OpenReveal(start.hero); break;
   }
 }
 

@@ -43,8 +43,8 @@ CharacterSelectionItem& CharacterSelectionItem::Build(GameObject& parent) {
   GameObject& shade = Panel("Shade", locked, {0, -222}, {Width - 40, 104}, "PanelDark", Night);
   shade.GetComponent<engine::Image>()->raycastTarget = false;
   Picture("Lock", shade, {-130, 2}, {76, 76}, "Icons", Mist, "Lock");
-  GameObject& caption = Label("Caption", shade, {40, 0}, {270, 90}, "Unlock on the trophy road", 28,
-                              engine::TextAlign::Center, Mist);
+  GameObject& caption =
+      Label("Caption", shade, {40, 0}, {270, 90}, "Unlock on the trophy road", 28, engine::TextAlign::Center, Mist);
   TextOf(caption).wrap = true;
 
   GameObject& fresh = Panel("New", root, {132, 252}, {150, 70}, "ButtonRed", Warning);
@@ -95,8 +95,9 @@ void CharacterSelectionItem::Setup(const HeroListEntry& entry) {
   if (levelText) levelText->text = std::to_string(entry.level);
 
   if (currencyProgress) {
-    currencyProgress->text = entry.atMaxLevel ? std::string("MAX")
-                                              : std::to_string(entry.tokensShown) + "/" + std::to_string(entry.tokenCost);
+    currencyProgress->text = entry.atMaxLevel
+                                 ? std::string("MAX")
+                                 : std::to_string(entry.tokensShown) + "/" + std::to_string(entry.tokenCost);
   }
   if (currencyProgressImage) currencyProgressImage->fillAmount = entry.tokenFill;
 

@@ -74,8 +74,9 @@ CharacterSelectionView& CharacterSelectionView::Build(GameObject& parent) {
   Section(layout, "Unlocked", "YOUR HEROES", unlockedRow);
   GameObject& lockedSection = Section(layout, "Locked", "LOCKED", lockedRow);
 
-  GameObject& hint = Label("Hint", root, {}, {1400, 56}, "Tap a hero to see its stats, upgrade it or choose it for battle.",
-                           32, engine::TextAlign::Center, Mist, false);
+  GameObject& hint =
+      Label("Hint", root, {}, {1400, 56}, "Tap a hero to see its stats, upgrade it or choose it for battle.", 32,
+            engine::TextAlign::Center, Mist, false);
   auto* hintRect = hint.GetComponent<RectTransform>();
   hintRect->SetAnchors({0.5f, 0}, {0.5f, 0});
   hintRect->anchoredPosition = {0, 60};

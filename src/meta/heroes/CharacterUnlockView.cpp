@@ -17,7 +17,6 @@
 namespace bb {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::TextAlign;

@@ -2,6 +2,7 @@
 // The new-hero reveal after a hero was unlocked on the trophy road: the hero and its gun burst in over a
 // glow, then its name, type and description, then the OK button, each growing from nothing after the one
 // before. The menu controller shows it (Show, or a fader over it) and calls PlayAnimation once it is in.
+#include "data/ProtoDataRecords.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "data/ProtoDataRecords.h"
 
 namespace bb {
 

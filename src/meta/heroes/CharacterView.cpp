@@ -24,7 +24,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::TextAlign;
-using engine::Vec2;
 
 // One stat line of the right-hand panel: a caption, its value and (optionally) the next level's gain.
 engine::Text& StatRow(GameObject& panel, const char* name, const char* caption, float y, engine::Text** next) {
@@ -32,8 +31,8 @@ engine::Text& StatRow(GameObject& panel, const char* name, const char* caption, 
   GameObject& row = engine::UiFactory::Node(name, panel, {0, y}, {780, 64});
   Panel("Back", row, {}, {780, 64}, "Slot", Mist).GetComponent<engine::Image>()->color = Night.WithAlpha(0.75f);
   Label("Caption", row, {-200, 0}, {340, 56}, caption, 32, TextAlign::Left, Mist, false);
-  GameObject& value = Label("Value", row, {next ? 100.0f : 200.0f, 0}, {340, 56}, "", 38, TextAlign::Right,
-                            Color::White());
+  GameObject& value =
+      Label("Value", row, {next ? 100.0f : 200.0f, 0}, {340, 56}, "", 38, TextAlign::Right, Color::White());
   if (next) {
     GameObject& gain = Label("Next", row, {330, 0}, {100, 56}, "", 32, TextAlign::Left, Grass);
     *next = &TextOf(gain);
@@ -75,7 +74,9 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   panel.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& level = Panel("Level", panel, {-330, 318}, {180, 120}, "Slot", Gold);
   level.GetComponent<engine::Image>()->color = Gold;
-  Label("Caption", level, {0, 30}, {170, 34}, "LEVEL", 26, TextAlign::Center, Ink).GetComponent<engine::Text>()->outlineWidth = 0;
+  Label("Caption", level, {0, 30}, {170, 34}, "LEVEL", 26, TextAlign::Center, Ink)
+      .GetComponent<engine::Text>()
+      ->outlineWidth = 0;
   GameObject& levelValue = Label("Value", level, {0, -14}, {170, 70}, "1", 60);
   GameObject& description = Label("Description", panel, {110, 318}, {640, 150}, "", 28, TextAlign::Left, Cream, false);
   TextOf(description).wrap = true;
@@ -102,13 +103,13 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   GameObject& maxLevel = Label("MaxLevel", panel, {150, -200}, {560, 70}, "MAX LEVEL", 48, TextAlign::Center, Gold);
 
   GameObject& upgrade = Button("UpgradeButton", panel, {220, -305}, {380, 110}, "UPGRADE", "ButtonGreen", Grass);
-  GameObject& select = Button("SelectButton", panel, {-210, -305}, {380, 110}, "SELECT", "ButtonBlue",
-                              Color::FromBytes(58, 141, 255));
+  GameObject& select =
+      Button("SelectButton", panel, {-210, -305}, {380, 110}, "SELECT", "ButtonBlue", Color::FromBytes(58, 141, 255));
   GameObject& selected = engine::UiFactory::Node("Selected", panel, {-210, -305}, {380, 110});
   Picture("Check", selected, {-130, 0}, {80, 80}, "Icons", Grass, "Check");
   Label("Label", selected, {40, 0}, {260, 70}, "SELECTED", 44, TextAlign::Center, Grass);
-  GameObject& locked = Label("Locked", panel, {0, -305}, {860, 70}, "Unlock this hero on the trophy road", 40,
-                             TextAlign::Center, Mist);
+  GameObject& locked =
+      Label("Locked", panel, {0, -305}, {860, 70}, "Unlock this hero on the trophy road", 40, TextAlign::Center, Mist);
   GameObject& refusal = Label("Refusal", root, {440, -440}, {900, 56}, "", 34, TextAlign::Center, Warning);
 
   view.heroNameLabel = TextOf(name);
@@ -292,9 +293,9 @@ engine::Task<void> CharacterView::CountUp(engine::Ref<engine::Text> text, std::i
   float t = 0;
   while (t < CountUpSeconds) {
     t += engine::Time::deltaTime();
-    const auto shown = std::min(from + increment,
-                                static_cast<std::int32_t>(t / CountUpSeconds * static_cast<float>(increment) +
-                                                          static_cast<float>(from)));
+    const auto shown = std::min(
+        from + increment,
+        static_cast<std::int32_t>(t / CountUpSeconds * static_cast<float>(increment) + static_cast<float>(from)));
     if (text) text->text = format.DamageText(shown);
     co_await engine::Awaiters::NextFrame();
   }
@@ -302,7 +303,8 @@ engine::Task<void> CharacterView::CountUp(engine::Ref<engine::Text> text, std::i
 }
 
 void CharacterView::SelectClicked() {
-  if (std::shared_ptr<ProtoData> data = ProtoData::Instance()) HeroProgress(PlayerModel::Instance(), *data).Select(heroType);
+  if (std::shared_ptr<ProtoData> data = ProtoData::Instance())
+    HeroProgress(PlayerModel::Instance(), *data).Select(heroType);
   PlayerModel::Save();
   Close(true);
 }

@@ -6,13 +6,10 @@ namespace bb {
 
 engine::Color HeroLook::CardColour(HeroType hero) {
   switch (hero) {
-    case HeroType::Rifler:
-      return engine::Color::FromBytes(47, 125, 225);
-    case HeroType::Sniper:
-      return engine::Color::FromBytes(60, 174, 99);
+    case HeroType::Rifler: return engine::Color::FromBytes(47, 125, 225);
+    case HeroType::Sniper: return engine::Color::FromBytes(60, 174, 99);
     case HeroType::ShotGunner:
-    default:
-      return engine::Color::FromBytes(255, 176, 32);
+    default: return engine::Color::FromBytes(255, 176, 32);
   }
 }
 

@@ -18,18 +18,12 @@ std::string HeroStats::DamageText(std::int32_t shownAttack) const {
 
 std::string UpgradeCheck::Text() const {
   switch (refusal) {
-    case UpgradeRefusal::None:
-      return {};
-    case UpgradeRefusal::UnknownHero:
-      return "This hero is not in your roster";
-    case UpgradeRefusal::Locked:
-      return "Unlock this hero on the trophy road first";
-    case UpgradeRefusal::MaxLevel:
-      return "This hero is at the highest level";
-    case UpgradeRefusal::NotEnoughCoins:
-      return "You need " + Plural(coinsShort, "coin");
-    case UpgradeRefusal::NotEnoughTokens:
-      return "You need " + Plural(tokensShort, "token");
+    case UpgradeRefusal::None: return {};
+    case UpgradeRefusal::UnknownHero: return "This hero is not in your roster";
+    case UpgradeRefusal::Locked: return "Unlock this hero on the trophy road first";
+    case UpgradeRefusal::MaxLevel: return "This hero is at the highest level";
+    case UpgradeRefusal::NotEnoughCoins: return "You need " + Plural(coinsShort, "coin");
+    case UpgradeRefusal::NotEnoughTokens: return "You need " + Plural(tokensShort, "token");
     case UpgradeRefusal::NotEnoughCoinsAndTokens:
       return "You need " + Plural(coinsShort, "coin") + " and " + Plural(tokensShort, "token");
   }
@@ -132,9 +126,10 @@ std::vector<HeroListEntry> HeroProgress::BuildList(bool* markedSeen) {
     if (const HeroUpgradeCostData* cost = CostToNext(record->HeroType)) {
       entry.tokenCost = cost->TokenCostToNext;
       entry.tokensShown = std::min(record->Tokens, cost->TokenCostToNext);
-      entry.tokenFill = cost->TokenCostToNext > 0
-                            ? std::clamp(static_cast<float>(entry.tokensShown) / static_cast<float>(entry.tokenCost), 0.0f, 1.0f)
-                            : 1.0f;
+      entry.tokenFill =
+          cost->TokenCostToNext > 0
+              ? std::clamp(static_cast<float>(entry.tokensShown) / static_cast<float>(entry.tokenCost), 0.0f, 1.0f)
+              : 1.0f;
     } else {
       entry.atMaxLevel = true;
       entry.tokensShown = record->Tokens;

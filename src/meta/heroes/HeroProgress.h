@@ -25,7 +25,15 @@ struct HeroStats {
   std::string DamageText(std::int32_t shownAttack) const;
 };
 
-enum class UpgradeRefusal { None, UnknownHero, Locked, MaxLevel, NotEnoughCoins, NotEnoughTokens, NotEnoughCoinsAndTokens };
+enum class UpgradeRefusal {
+  None,
+  UnknownHero,
+  Locked,
+  MaxLevel,
+  NotEnoughCoins,
+  NotEnoughTokens,
+  NotEnoughCoinsAndTokens
+};
 
 struct UpgradeCheck {
   UpgradeRefusal refusal = UpgradeRefusal::None;

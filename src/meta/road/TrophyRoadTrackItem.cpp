@@ -12,7 +12,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 
 constexpr float CardY = 40;
 constexpr float BarY = -218;
@@ -44,7 +43,8 @@ TrophyRoadTrackItem& TrophyRoadTrackItem::Build(GameObject& parent) {
   cardObject.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& icon = Picture("Icon", cardObject, {0, 22}, {168, 168}, "Coin", Gold);
   GameObject& amount = Label("Amount", cardObject, {0, -90}, {230, 60}, "", 50);
-  GameObject& unlock = Label("Unlock", cardObject, {0, -92}, {230, 50}, "NEW HERO", 34, engine::TextAlign::Center, Gold);
+  GameObject& unlock =
+      Label("Unlock", cardObject, {0, -92}, {230, 50}, "NEW HERO", 34, engine::TextAlign::Center, Gold);
 
   GameObject& badge = Panel("Goal", root, {0, 224}, {196, 68}, "PanelDark", Plum);
   badge.GetComponent<engine::Image>()->raycastTarget = false;

@@ -34,7 +34,7 @@ class TrophyRoadTrackItem : public engine::Cloneable<TrophyRoadTrackItem> {
   engine::Ref<engine::Text> progressPointerText;
   engine::Ref<engine::RectTransform> trophyPointer;
   engine::Ref<engine::RectTransform> progressBar;
-  engine::Ref<engine::Image> card;              // the reward's card, dimmed while locked or once claimed
+  engine::Ref<engine::Image> card;                // the reward's card, dimmed while locked or once claimed
   engine::Ref<engine::GameObject> lockedMark;     // a small padlock on a milestone not reached
   engine::Ref<engine::GameObject> unlockCaption;  // "NEW HERO" where a hero unlock shows no amount
   engine::UiEvent<TrophyRoadTrackItem&> OnClicked;

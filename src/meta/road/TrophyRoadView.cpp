@@ -21,7 +21,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
-using engine::Vec2;
 
 constexpr float RoadHeight = TrophyRoadTrackItem::Height + 40;
 
@@ -57,7 +56,8 @@ TrophyRoadView& TrophyRoadView::Build(GameObject& parent) {
   GameObject& header = Panel("Header", root, {}, {}, "PanelDark", Plum);
   StretchTop(*header.GetComponent<RectTransform>(), 130, 10);
   Picture("TrophyIcon", header, {-870, -8}, {92, 92}, "Trophy", Gold)
-      .GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      .GetComponent<RectTransform>()
+      ->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   Label("Title", header, {-510, -6}, {560, 90}, "TROPHY ROAD", 64, engine::TextAlign::Left, Gold);
   GameObject& count = Panel("Trophies", header, {520, -6}, {300, 84}, "Slot", Mist);
   count.GetComponent<engine::Image>()->color = Night.WithAlpha(0.9f);
@@ -97,8 +97,9 @@ TrophyRoadView& TrophyRoadView::Build(GameObject& parent) {
   scroll.vertical = false;
   scroll.scrollSensitivity = 120;
 
-  GameObject& hint = Label("Hint", root, {0, 0}, {1400, 60}, "Win matches to earn trophies. Tap a reached milestone to claim it.",
-                           32, engine::TextAlign::Center, Mist, false);
+  GameObject& hint =
+      Label("Hint", root, {0, 0}, {1400, 60}, "Win matches to earn trophies. Tap a reached milestone to claim it.", 32,
+            engine::TextAlign::Center, Mist, false);
   auto* hintRect = hint.GetComponent<RectTransform>();
   hintRect->SetAnchors({0.5f, 0}, {0.5f, 0});
   hintRect->anchoredPosition = {0, 60};

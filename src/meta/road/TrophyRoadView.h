@@ -60,7 +60,7 @@ class TrophyRoadView : public engine::Cloneable<TrophyRoadView> {
 
   // The item of a milestone, or nullptr.
   TrophyRoadTrackItem* ItemFor(std::int32_t milestone) const;
-  const TrophyRoadTrackItem* scrollTarget() const { return scrollTarget_.get(); }
+  const TrophyRoadTrackItem* ScrollTarget() const { return scrollTarget_.get(); }
 
  private:
   engine::Ref<TrophyRoadTrackItem> scrollTarget_;

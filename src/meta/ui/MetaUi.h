@@ -35,25 +35,23 @@ engine::GameObject& Picture(const std::string& name, engine::GameObject& parent,
                             engine::Vec2 size, const std::string& sheet, const engine::Color& fallback,
                             const std::string& frameName = {});
 // A nine-sliced panel, button face or bar.
-engine::GameObject& Panel(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                          engine::Vec2 size, const std::string& sheet, const engine::Color& fallback);
+engine::GameObject& Panel(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                          const std::string& sheet, const engine::Color& fallback);
 // A horizontal fill bar over a bar back; returns the back, with the fill as its child "Fill".
-engine::GameObject& Bar(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                        engine::Vec2 size, const std::string& fillSheet, const engine::Color& fallback);
+engine::GameObject& Bar(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                        const std::string& fillSheet, const engine::Color& fallback);
 engine::Image& FillOf(engine::GameObject& bar);
 // An outlined label, readable over any backdrop.
-engine::GameObject& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                          engine::Vec2 size, const std::string& text, float fontSize,
-                          engine::TextAlign align = engine::TextAlign::Center,
+engine::GameObject& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                          const std::string& text, float fontSize, engine::TextAlign align = engine::TextAlign::Center,
                           const engine::Color& color = engine::Color::White(), bool bold = true);
 // A skinned button that shrinks a little while pressed, with a bold label "Label".
 engine::GameObject& Button(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
                            engine::Vec2 size, const std::string& label, const std::string& sheet,
                            const engine::Color& fallback);
 // A round button showing one of the "Icons" (Close, Back...).
-engine::GameObject& IconButton(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                               float size, const std::string& icon, const std::string& sheet,
-                               const engine::Color& fallback);
+engine::GameObject& IconButton(const std::string& name, engine::GameObject& parent, engine::Vec2 position, float size,
+                               const std::string& icon, const std::string& sheet, const engine::Color& fallback);
 
 engine::Text& TextOf(engine::GameObject& object);
 void SetShown(engine::GameObject* object, bool shown);

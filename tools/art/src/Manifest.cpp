@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Menus.h"
+
 namespace art {
 namespace {
 

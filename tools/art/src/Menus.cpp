@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Sheet.h"
+#include "Menus.h"
+
 #include "Svg.h"
 
 namespace art {
