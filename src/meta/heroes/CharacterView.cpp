@@ -186,8 +186,8 @@ void CharacterView::RefreshUI(HeroType hero) {
       coinCost->color = profile.Coins < cost->CoinCostToNext ? Short : Plenty;
     }
     const HeroStats next = progress.StatsAt(hero, record->Level + 1);
-    if (healthNextText) healthNextText->text = "+" + std::to_string(next.health - stats.health);
-    if (damageNextText) damageNextText->text = "+" + std::to_string(next.attack - stats.attack);
+    if (healthNextText) healthNextText->text = Prefixed('+', next.health - stats.health);
+    if (damageNextText) damageNextText->text = Prefixed('+', next.attack - stats.attack);
   }
   const bool unlocked = record->Unlocked;
   SetShown(costGroup.get(), unlocked && cost);

@@ -14,7 +14,6 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr float CardY = 40;
-constexpr float BarY = -218;
 constexpr float PointerY = -282;
 
 bool IsUnlock(RewardType reward) {
@@ -102,7 +101,7 @@ void TrophyRoadTrackItem::Setup(const TrophyRoadMilestone& m, std::int32_t troph
     // Locked rewards keep their picture, a little dimmed, so the road shows what is coming.
     if (!SetPicture(*iconImage, SpriteScriptable::Instance().GetRewardIcon(m.reward))) iconImage->color = Gold;
   }
-  if (rewardAmountText) rewardAmountText->text = "x" + std::to_string(m.amount);
+  if (rewardAmountText) rewardAmountText->text = Prefixed('x', m.amount);
   if (progressBarFillImage) progressBarFillImage->fillAmount = m.Fill();
 
   claimable_ = m.Claimable();

@@ -22,6 +22,8 @@ class TrophyRoadTrackItem : public engine::Cloneable<TrophyRoadTrackItem> {
   // The item's size on the track, in canvas units.
   static constexpr float Width = 300;
   static constexpr float Height = 660;
+  // Where the progress bar runs, below the item's middle; the road lays its bed under the bars.
+  static constexpr float BarY = -218;
 
   engine::Ref<engine::Image> iconImage;
   engine::Ref<engine::GameObject> collectedIcon;

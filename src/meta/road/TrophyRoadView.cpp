@@ -74,11 +74,8 @@ TrophyRoadView& TrophyRoadView::Build(GameObject& parent) {
   auto* roadRect = road.GetComponent<RectTransform>();
   roadRect->SetAnchors({0, 0.5f}, {1, 0.5f});
   roadRect->sizeDelta = {0, RoadHeight};
-  GameObject& bed = Panel("Bed", road, {0, -218 + 0}, {0, 120}, "PanelDark", Plum);
-  auto* bedRect = bed.GetComponent<RectTransform>();
-  bedRect->SetAnchors({0, 0.5f}, {1, 0.5f});
-  bedRect->sizeDelta = {0, 96};
-  bedRect->anchoredPosition = {0, -218};
+  GameObject& bed = Panel("Bed", road, {0, TrophyRoadTrackItem::BarY}, {0, 96}, "PanelDark", Plum);
+  bed.GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f});
   bed.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& viewport = engine::UiFactory::Node("Viewport", road);
   viewport.GetComponent<RectTransform>()->StretchToParent();

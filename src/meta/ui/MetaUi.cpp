@@ -1,5 +1,7 @@
 #include "meta/ui/MetaUi.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/render/SpriteSheets.h"
 #include "engine/ui/Selectable.h"
@@ -110,6 +112,13 @@ GameObject& IconButton(const std::string& name, GameObject& parent, Vec2 positio
 }
 
 engine::Text& TextOf(GameObject& object) { return *object.GetComponent<engine::Text>(); }
+
+std::string Prefixed(char sign, std::int32_t value) {
+  // Built in place: GCC 12 warns (wrongly) about the memcpy of a literal joined with a number.
+  std::string text = std::to_string(value);
+  text.insert(text.begin(), sign);
+  return text;
+}
 
 void SetShown(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);

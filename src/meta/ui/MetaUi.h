@@ -2,6 +2,7 @@
 // Building blocks of the trophy road and hero screens: skinned pictures, panels, labels and buttons from the
 // art's sprite manifest (with flat colours where a picture cannot be drawn, as in windowless runs), the
 // menus' palette, and the menu sound of a tap.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -54,6 +55,8 @@ engine::GameObject& IconButton(const std::string& name, engine::GameObject& pare
                                const std::string& icon, const std::string& sheet, const engine::Color& fallback);
 
 engine::Text& TextOf(engine::GameObject& object);
+// A number after one sign character: "x50", "+28".
+std::string Prefixed(char sign, std::int32_t value);
 void SetShown(engine::GameObject* object, bool shown);
 
 // Plays a menu sound through the app's MetaAudioManager; nothing when there is none.
