@@ -178,6 +178,46 @@ TEST_F(RoadAndHeroesViewsTest, TappingAReachedMilestoneClaimsItSavesAndKeepsTheR
   EXPECT_EQ(profile, before);
 }
 
+TEST_F(RoadAndHeroesViewsTest, DraggingAcrossAMilestoneScrollsTheRoadWithoutClaimingIt) {
+  PlayerModel& profile = PlayerModel::Instance();
+  profile.Trophies = 35;
+  profile.SetCollectableMileStones();
+  bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
+  int reveals = 0;
+  road.OnRequestOpenRewardsView.AddListener([&](RewardType, int) { ++reveals; });
+  road.Show();
+  road.RefreshTrophyRoad(true);
+  Frames(2);
+  road.scrollRect->inertia = false;
+  engine::UiSystem::RefreshAll();
+  GameObject& item = road.ItemFor(20)->gameObject();
+  auto* canvas = item.GetComponentInParent<engine::Canvas>();
+  const engine::Vec2 from = canvas->CanvasToScreen(item.GetComponent<RectTransform>()->canvasRect().center());
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = static_cast<int>(from.x);
+  event.button.y = static_cast<int>(from.y);
+  engine::Input::HandleEvent(event);
+  Frames(1);
+  for (int step = 1; step <= 6; ++step) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<int>(from.x) - 100 * step;
+    motion.motion.y = static_cast<int>(from.y);
+    engine::Input::HandleEvent(motion);
+    Frames(1);
+  }
+  event.type = SDL_MOUSEBUTTONUP;
+  event.button.x = static_cast<int>(from.x) - 600;
+  engine::Input::HandleEvent(event);
+  Frames(1);
+  EXPECT_NEAR(road.trackItemParent->anchoredPosition.x, -600, 1.0f);
+  EXPECT_EQ(reveals, 0);
+  EXPECT_TRUE(road.ItemFor(20)->IsClaimable());
+  EXPECT_EQ(profile.Coins, 0);
+}
+
 TEST_F(RoadAndHeroesViewsTest, TheNextGoalCarriesThePointerAtItsShareOfTheBar) {
   PlayerModel::Instance().Trophies = 35;
   bb::TrophyRoadView& road = bb::TrophyRoadView::Build(*safe_);
