@@ -125,8 +125,8 @@ TEST_F(RoadAndHeroesScreenTest, HeroListShowsUnlockedAndLockedHeroes) {
   auto picture = Render("HeroList", {View::HeroList}, 60);
   ASSERT_TRUE(picture) << "no screenshot was written";
   // The upgradeable first hero's green arrow and the new second hero's red badge.
-  EXPECT_GT(picture->Count(400, 232, 50, 50, Greenish), 300);
-  EXPECT_GT(picture->Count(665, 238, 90, 36, Reddish), 800);
+  EXPECT_GT(picture->Count(400, 205, 50, 50, Greenish), 300);
+  EXPECT_GT(picture->Count(665, 212, 90, 36, Reddish), 800);
   EXPECT_LT(DifferenceFromReference(*picture, "HeroList.png"), 0.01);
 }
 

@@ -63,7 +63,7 @@ CharacterSelectionView& CharacterSelectionView::Build(GameObject& parent) {
   closeRect->SetAnchors({1, 0.5f}, {1, 0.5f});
   closeRect->anchoredPosition = {-80, -6};
 
-  GameObject& layout = engine::UiFactory::Node("DynamicLayout", root, {0, -60}, {10, 10});
+  GameObject& layout = engine::UiFactory::Node("DynamicLayout", root, {0, -20}, {10, 10});
   auto& sections = layout.AddComponent<engine::HorizontalLayoutGroup>();
   sections.spacing = 90;
   sections.childAlignment = engine::ChildAlignment::UpperCenter;
@@ -79,7 +79,7 @@ CharacterSelectionView& CharacterSelectionView::Build(GameObject& parent) {
             engine::TextAlign::Center, Mist, false);
   auto* hintRect = hint.GetComponent<RectTransform>();
   hintRect->SetAnchors({0.5f, 0}, {0.5f, 0});
-  hintRect->anchoredPosition = {0, 60};
+  hintRect->anchoredPosition = {0, 36};
 
   auto& view = root.AddComponent<CharacterSelectionView>();
   view.unlockedParent = unlockedRow;
