@@ -97,10 +97,7 @@ TrophyRoadTrackItem& TrophyRoadTrackItem::Build(GameObject& parent) {
 void TrophyRoadTrackItem::Setup(const TrophyRoadMilestone& m, std::int32_t trophies) {
   using namespace metaui;
   milestone = m.milestone;
-  if (iconImage) {
-    // Locked rewards keep their picture, a little dimmed, so the road shows what is coming.
-    if (!SetPicture(*iconImage, SpriteScriptable::Instance().GetRewardIcon(m.reward))) iconImage->color = Gold;
-  }
+  const bool pictured = iconImage && SetPicture(*iconImage, SpriteScriptable::Instance().GetRewardIcon(m.reward));
   if (rewardAmountText) rewardAmountText->text = Prefixed('x', m.amount);
   if (progressBarFillImage) progressBarFillImage->fillAmount = m.Fill();
 
@@ -120,7 +117,11 @@ void TrophyRoadTrackItem::Setup(const TrophyRoadMilestone& m, std::int32_t troph
                   : state == MilestoneState::Claimed ? Color::FromBytes(120, 120, 140)
                                                      : Color::White();
   }
-  if (iconImage) iconImage->color = state == MilestoneState::Claimed ? Color::White().WithAlpha(0.45f) : Color::White();
+  // A locked milestone shows its reward on a dimmed card, so the road tells what is coming; a claimed one fades.
+  if (iconImage) {
+    const Color shown = pictured ? Color::White() : Gold;
+    iconImage->color = state == MilestoneState::Claimed ? shown.WithAlpha(0.45f) : shown;
+  }
 
   if (!trophyPointer) return;
   SetShown(&trophyPointer->gameObject(), m.isNextGoal);
