@@ -20,8 +20,10 @@
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
+#include "match/hud/HudGallery.h"
 #include "services/gallery/UiGallery.h"
 #include "sandbox/SandboxScene.h"
+#include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
@@ -31,6 +33,14 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
   shooter::RegisterSandboxScene();
+  bb::HudGalleryOptions hudGallery;
+  hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
+    auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+    controls.BuildLayout(canvas);
+    controls.SetMobileLayout(true);
+    return &controls;
+  };
+  bb::RegisterHudGallery(hudGallery);
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty

@@ -58,6 +58,11 @@ std::vector<PipState> PipStates(int pipCount, int clipSize, int roundsLeft, floa
   return pips;
 }
 
+GrenadeProgress GrenadeCooldown(float grenadeTimer, float grenadeLoadTime) {
+  if (!(grenadeLoadTime > 0) || !(grenadeTimer < grenadeLoadTime)) return {false, 0};
+  return {true, std::clamp((grenadeLoadTime - grenadeTimer) / grenadeLoadTime, 0.0f, 1.0f)};
+}
+
 int BubbleFacing(float ownerScreenX, float screenWidth, float screenBoundX) {
   return ownerScreenX < (screenWidth - screenBoundX) / 2 ? 1 : -1;
 }

@@ -57,6 +57,15 @@ struct PipState {
 // positive) on the pip of the next round, empty after it, hidden past the clip size.
 std::vector<PipState> PipStates(int pipCount, int clipSize, int roundsLeft, float reloadStatus, float clipReloadTime);
 
+// The grenade button's cool-down image: shown while `grenadeTimer` (seconds since the last throw) is below
+// `grenadeLoadTime`, filled with the part of the load time still to go. Never shown without a load time.
+struct GrenadeProgress {
+  bool visible = false;
+  float fill = 0;
+  bool operator==(const GrenadeProgress&) const = default;
+};
+GrenadeProgress GrenadeCooldown(float grenadeTimer, float grenadeLoadTime);
+
 // Horizontal scale of another player's emote bubble so that it points inward: +1 when the owner stands left
 // of (screenWidth - screenBoundX) / 2 on screen, else -1.
 int BubbleFacing(float ownerScreenX, float screenWidth, float screenBoundX);

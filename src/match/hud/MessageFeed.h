@@ -17,7 +17,7 @@ class MessageFeed {
 
   float lifetime = 4.0f;
   float fadeTime = 0.6f;
-  int maxLines = 4;
+  int maxLines = 3;
 
   void Push(HudMessage message);
   // Ages every line by `deltaTime` and drops those past their lifetime.

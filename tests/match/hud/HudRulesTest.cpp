@@ -80,6 +80,13 @@ TEST(HudRulesTest, ReloadProgressStaysAValidFraction) {
   EXPECT_EQ(PipStates(1, 1, 0, 2.5f, 1)[0].progress, 1.0f);
 }
 
+TEST(HudRulesTest, GrenadeCooldownImageShowsThePartOfTheLoadTimeStillToGo) {
+  EXPECT_EQ(GrenadeCooldown(0, 4), (GrenadeProgress{true, 1}));
+  EXPECT_EQ(GrenadeCooldown(3, 4), (GrenadeProgress{true, 0.25f}));
+  EXPECT_EQ(GrenadeCooldown(4, 4), (GrenadeProgress{false, 0}));
+  EXPECT_EQ(GrenadeCooldown(1, 0), (GrenadeProgress{false, 0})) << "no load time, no cool-down";
+}
+
 TEST(HudRulesTest, OtherPlayersBubblesPointInward) {
   // A 1920-wide screen with a bound of 200: the turn is at x = 860.
   EXPECT_EQ(BubbleFacing(100, 1920, 200), 1);
