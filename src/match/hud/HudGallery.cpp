@@ -142,7 +142,7 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
         const engine::Vec2 feet = Ground({at.x, GroundSearchFrom}, GroundSearchFrom - bottom);
         hero->transform().localPosition = {feet.x, feet.y, at.z};
       }
-      if (!heroes.empty() && heroes[0]) powerUpAt = heroes[0]->transform().position().xy() + engine::Vec2{0, 3.1f};
+      if (!heroes.empty() && heroes[0]) powerUpAt = heroes[0]->transform().position().xy() + engine::Vec2{1.3f, 0.8f};
     }
     const float before = now;
     now += engine::Time::deltaTime();

@@ -93,7 +93,7 @@ void LineupView::Setup(const std::vector<LineupEntry>& characters) {
 }
 
 LineupView& LineupView::Build(engine::GameObject& parent) {
-  engine::GameObject& view = engine::UiFactory::Image("Lineup", parent, {}, {}, engine::Color::FromBytes(16, 10, 36, 150));
+  engine::GameObject& view = engine::UiFactory::Image("Lineup", parent, {}, {}, engine::Color::FromBytes(16, 10, 36, 170));
   view.GetComponent<engine::RectTransform>()->StretchToParent();
   view.GetComponent<engine::Image>()->raycastTarget = false;
 

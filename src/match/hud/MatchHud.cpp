@@ -102,6 +102,9 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
     lastMultikillValue = frame.localMultikill;
   }
 
+  // The bars over heads would show through between the lineup's cards.
+  if (floatingUIPanel) floatingUIPanel->SetActive(!lineupShown());
+
   if (engine::Image* overlay = hurtOverlay.get()) {
     overlay->color = engine::Lerp(overlay->color, engine::Color::Clear(), std::min(dt, 1.0f));
   }
