@@ -24,7 +24,7 @@ void EmotePopup::Show(int emoteID) {
   if (engine::SpriteRenderer* picture = emoteRend.get()) picture->SetSprite(emotes, emoteID);
   timer.Show();
   engine::UiTweens::Kill(*root);
-  const float sign = facing();
+  const float sign = DesiredFacing();
   root->transform().localScale = {0.2f * sign * scale, 0.2f * scale, 1};
   engine::UiTweens::Scale(*root, {sign * scale, scale, 1}, OpenTime)->SetEase(engine::Ease::OutBack);
   Follow();
@@ -57,21 +57,26 @@ void EmotePopup::DoneShow() {
       });
 }
 
+float EmotePopup::DesiredFacing() const {
+  const engine::GameObject* followed = owner.get();
+  engine::Camera* camera = engine::Camera::main();
+  if (isOurOwn || !followed || !camera) return facing();
+  const engine::Vec2 screen = camera->WorldToScreen(followed->transform().position().xy());
+  return static_cast<float>(BubbleFacing(screen.x, static_cast<float>(engine::Screen::width()), screenBound.x));
+}
+
 void EmotePopup::Follow() {
   engine::GameObject* root = rootFlipper.get();
   engine::GameObject* followed = owner.get();
   if (!root || !followed) return;
-  float sign = facing();
-  if (!isOurOwn) {
-    if (engine::Camera* camera = engine::Camera::main()) {
-      const engine::Vec2 screen = camera->WorldToScreen(followed->transform().position().xy());
-      sign = static_cast<float>(BubbleFacing(screen.x, static_cast<float>(engine::Screen::width()), screenBound.x));
-    }
-    engine::Vec3& s = root->transform().localScale;
-    if ((s.x < 0) != (sign < 0)) s.x = -s.x;
-    // The root's mirror would turn the picture too: turn it back so faces read the same either way.
-    if (engine::SpriteRenderer* picture = emoteRend.get()) picture->flipX = sign < 0;
+  const float sign = DesiredFacing();
+  if (sign != facing()) {
+    // Turning mid-pop: finish the pop first, or it would turn the bubble back.
+    engine::UiTweens::Kill(*root, true);
+    root->transform().localScale.x = -root->transform().localScale.x;
   }
+  // The root's mirror would turn the picture too: turn it back so faces read the same either way.
+  if (engine::SpriteRenderer* picture = emoteRend.get(); picture && !isOurOwn) picture->flipX = sign < 0;
   const engine::Vec3 at = followed->transform().position();
   root->transform().SetPosition({at.x + followOffset.x * sign, at.y + followOffset.y, at.z - 0.5f});
 }

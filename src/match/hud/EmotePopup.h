@@ -52,6 +52,8 @@ class EmotePopup : public engine::Cloneable<EmotePopup> {
 
  private:
   void Follow();
+  // Which way the bubble should point now: the authored way for the local human's own, inward for others.
+  float DesiredFacing() const;
   int shownEmote_ = -1;
 };
 

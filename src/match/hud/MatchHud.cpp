@@ -24,6 +24,8 @@ void MatchHud::Begin() {
   if (engine::Image* overlay = hurtOverlay.get()) overlay->color = overlay->color.WithAlpha(0);
   if (mainPanel) mainPanel->SetActive(false);
   if (multikillPopup) multikillPopup->SetActive(false);
+  // Shown by the frame step in its waiting state, except on tutorial maps.
+  if (LineupView* lineup = coreStartView.get()) lineup->gameObject().SetActive(false);
 }
 
 void MatchHud::Play(const HudSound& sound) const {

@@ -39,7 +39,8 @@ void MessagePanel::Refresh() {
     plate->SetActive(used);
     if (!used) continue;
     if (auto* group = plate->GetComponent<engine::CanvasGroup>()) group->alpha = feed.Opacity(shown[i]);
-    if (auto* text = plate->GetComponentInChildren<engine::Text>()) {
+    // The panel may be hidden (before the fight): its texts are set all the same.
+    if (auto* text = plate->GetComponentInChildren<engine::Text>(true)) {
       text->text = shown[i].message.text;
       text->color = ColorOf(shown[i].message.type);
     }
