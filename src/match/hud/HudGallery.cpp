@@ -63,7 +63,8 @@ const char* GunOf(HeroType hero) {
 engine::Vec2 Ground(engine::Vec2 from, float depth) {
   const auto terrains = engine::DestructibleTerrain::All();
   auto solid = [&terrains](engine::Vec2 p) {
-    return std::any_of(terrains.begin(), terrains.end(), [p](const engine::DestructibleTerrain* t) { return t->IsSolidAt(p); });
+    return std::any_of(terrains.begin(), terrains.end(),
+                       [p](const engine::DestructibleTerrain* t) { return t->IsSolidAt(p); });
   };
   for (float down = 0; down < depth; down += 0.05f) {
     if (solid(from - engine::Vec2{0, down})) return from - engine::Vec2{0, down - 0.05f};
@@ -76,10 +77,12 @@ engine::Vec2 PointOf(const std::string& sheet, const std::string& point, engine:
   if (!info || info->pixelsPerUnit <= 0) return fallback;
   auto it = info->points.find(point);
   if (it == info->points.end()) return fallback;
-  return {(it->second.x - info->pivotPixels.x) / info->pixelsPerUnit, (info->pivotPixels.y - it->second.y) / info->pixelsPerUnit};
+  return {(it->second.x - info->pivotPixels.x) / info->pixelsPerUnit,
+          (info->pivotPixels.y - it->second.y) / info->pixelsPerUnit};
 }
 
-engine::GameObject& PlaceFighter(const SampleFighter& fighter, const std::string& look, engine::Vec2 at, bool faceLeft) {
+engine::GameObject& PlaceFighter(const SampleFighter& fighter, const std::string& look, engine::Vec2 at,
+                                 bool faceLeft) {
   engine::GameObject& hero = engine::GameObject::Create(fighter.name);
   hero.transform().localPosition = {at.x, at.y, 0};
   if (faceLeft) hero.transform().localScale = {-1, 1, 1};
@@ -132,8 +135,9 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     if (!view) return;
     // The terrain's mask is built at its first physics step, which may come a frame or two after the scene.
     const auto terrains = engine::DestructibleTerrain::All();
-    const bool terrainBuilt = !terrains.empty() && std::all_of(terrains.begin(), terrains.end(),
-                                                               [](const engine::DestructibleTerrain* t) { return t->piece(); });
+    const bool terrainBuilt =
+        !terrains.empty() &&
+        std::all_of(terrains.begin(), terrains.end(), [](const engine::DestructibleTerrain* t) { return t->piece(); });
     if (!grounded_ && terrainBuilt) {
       grounded_ = true;
       for (const engine::Ref<engine::GameObject>& hero : heroes) {
@@ -180,12 +184,14 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     view->Apply(frame);
 
     if (now >= 9) {
-      view->SetHint("Safe area shrinking in " + std::to_string(std::max(0, static_cast<int>(19 - now))) + " seconds...");
+      view->SetHint("Safe area shrinking in " + std::to_string(std::max(0, static_cast<int>(19 - now))) +
+                    " seconds...");
     }
   }
 
   void Bar(int index, int hp, int maxHp, int shield, int maxShield) {
-    if (OverheadBar* bar = index < static_cast<int>(bars.size()) ? bars[static_cast<std::size_t>(index)].get() : nullptr) {
+    if (OverheadBar* bar =
+            index < static_cast<int>(bars.size()) ? bars[static_cast<std::size_t>(index)].get() : nullptr) {
       bar->SetHealth(hp, maxHp);
       bar->SetShield(shield, maxShield);
     }
@@ -198,7 +204,8 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     hud->SomeoneKilledSomeone(Record(dying), Record(killer), multikill_);
   }
   void Emote(int fighter, int id) {
-    if (EmotePopup* popup = fighter < static_cast<int>(emotes.size()) ? emotes[static_cast<std::size_t>(fighter)].get() : nullptr) {
+    if (EmotePopup* popup =
+            fighter < static_cast<int>(emotes.size()) ? emotes[static_cast<std::size_t>(fighter)].get() : nullptr) {
       popup->Emote(id);
     }
   }
@@ -209,7 +216,10 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     if (!own || !own->pips) return;
     int rounds = 5;
     float reloadStart = 0;
-    if (now >= 4.6f) { rounds = 4; reloadStart = 4.6f; }
+    if (now >= 4.6f) {
+      rounds = 4;
+      reloadStart = 4.6f;
+    }
     if (now >= 4.9f) rounds = 3;
     if (now >= 6.4f) rounds = 1;
     if (now >= 6.8f) rounds = 0;

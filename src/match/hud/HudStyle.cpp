@@ -14,7 +14,8 @@ SDL_Renderer* CurrentRenderer() {
 
 }  // namespace
 
-void SetHudPicture(engine::Image& image, const std::string& sheet, const std::string& frame, const engine::Color& fallback) {
+void SetHudPicture(engine::Image& image, const std::string& sheet, const std::string& frame,
+                   const engine::Color& fallback) {
   engine::Sprite sprite = frame.empty() ? engine::SpriteSheets::Frame(CurrentRenderer(), sheet)
                                         : engine::SpriteSheets::Frame(CurrentRenderer(), sheet, frame);
   if (sprite.valid()) {
@@ -27,8 +28,9 @@ void SetHudPicture(engine::Image& image, const std::string& sheet, const std::st
   }
 }
 
-engine::GameObject& HudPicture(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
-                            const std::string& sheet, const std::string& frame, const engine::Color& fallback) {
+engine::GameObject& HudPicture(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
+                               engine::Vec2 size, const std::string& sheet, const std::string& frame,
+                               const engine::Color& fallback) {
   engine::GameObject& node = engine::UiFactory::Image(name, parent, position, size, fallback);
   auto* image = node.GetComponent<engine::Image>();
   image->raycastTarget = false;
@@ -36,9 +38,9 @@ engine::GameObject& HudPicture(const std::string& name, engine::GameObject& pare
   return node;
 }
 
-engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
-                          const std::string& text, float fontSize, const engine::Color& color, engine::TextAlign align,
-                          bool bold) {
+engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
+                             engine::Vec2 size, const std::string& text, float fontSize, const engine::Color& color,
+                             engine::TextAlign align, bool bold) {
   engine::GameObject& node = engine::UiFactory::Text(name, parent, position, size, text, fontSize, color, align);
   auto* label = node.GetComponent<engine::Text>();
   label->bold = bold;
@@ -48,7 +50,7 @@ engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent
 }
 
 engine::GameObject& HudPlate(const std::string& name, engine::GameObject& parent, engine::Vec2 position, float height,
-                          float padding, float spacing) {
+                             float padding, float spacing) {
   engine::GameObject& plate = HudPicture(name, parent, position, {height * 2, height}, "HudPlate");
   auto& row = plate.AddComponent<engine::HorizontalLayoutGroup>();
   row.padding = {padding, padding, 0, 0};

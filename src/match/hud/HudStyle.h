@@ -20,18 +20,19 @@ inline constexpr engine::Color HudHealthOther = engine::Color::FromBytes(255, 90
 inline constexpr engine::Color HudShieldBlue = engine::Color::FromBytes(58, 141, 255);
 
 // An image node showing frame `frame` of `sheet` (sliced when the sheet has borders), or `fallback` flat.
-engine::GameObject& HudPicture(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
-                            const std::string& sheet, const std::string& frame = {},
-                            const engine::Color& fallback = HudPlateFallback);
+engine::GameObject& HudPicture(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
+                               engine::Vec2 size, const std::string& sheet, const std::string& frame = {},
+                               const engine::Color& fallback = HudPlateFallback);
 // Points an existing image at a picture (same rules as Picture).
 void SetHudPicture(engine::Image& image, const std::string& sheet, const std::string& frame = {},
-                const engine::Color& fallback = HudPlateFallback);
+                   const engine::Color& fallback = HudPlateFallback);
 // A text with the dark outline the HUD uses over the world.
-engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
-                          const std::string& text, float fontSize, const engine::Color& color = engine::Color::White(),
-                          engine::TextAlign align = engine::TextAlign::Center, bool bold = true);
+engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
+                             engine::Vec2 size, const std::string& text, float fontSize,
+                             const engine::Color& color = engine::Color::White(),
+                             engine::TextAlign align = engine::TextAlign::Center, bool bold = true);
 // A glassy plate that sizes itself around a row of children (an icon, a label) with this padding.
 engine::GameObject& HudPlate(const std::string& name, engine::GameObject& parent, engine::Vec2 position, float height,
-                          float padding = 28, float spacing = 12);
+                             float padding = 28, float spacing = 12);
 
 }  // namespace bb

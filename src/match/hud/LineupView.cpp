@@ -70,8 +70,8 @@ const SpriteScriptable* LineupView::Pictures() {
 }
 
 void LineupView::Setup(const std::vector<LineupEntry>& characters) {
-  const int named = static_cast<int>(std::count_if(characters.begin(), characters.end(),
-                                                   [](const LineupEntry& e) { return !e.name.empty(); }));
+  const int named = static_cast<int>(
+      std::count_if(characters.begin(), characters.end(), [](const LineupEntry& e) { return !e.name.empty(); }));
   if (named == currentCount) return;
   currentCount = named;
   for (const engine::Ref<PlayerMatchItem>& item : existing) {
@@ -93,7 +93,8 @@ void LineupView::Setup(const std::vector<LineupEntry>& characters) {
 }
 
 LineupView& LineupView::Build(engine::GameObject& parent) {
-  engine::GameObject& view = engine::UiFactory::Image("Lineup", parent, {}, {}, engine::Color::FromBytes(16, 10, 36, 170));
+  engine::GameObject& view =
+      engine::UiFactory::Image("Lineup", parent, {}, {}, engine::Color::FromBytes(16, 10, 36, 170));
   view.GetComponent<engine::RectTransform>()->StretchToParent();
   view.GetComponent<engine::Image>()->raycastTarget = false;
 

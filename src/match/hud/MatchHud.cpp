@@ -50,7 +50,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
   auto lineupShown = [lineup] { return lineup && lineup->gameObject().activeSelf(); };
   if (lineupShown()) lineup->Setup(frame.lineup);
 
-  if (engine::Text* clock = gameTimerText.get()) clock->text = ClockText(frame.remainingGameTime, frame.elapsedTime, frame.gameLength);
+  if (engine::Text* clock = gameTimerText.get())
+    clock->text = ClockText(frame.remainingGameTime, frame.elapsedTime, frame.gameLength);
 
   for (int number : curCountdown.Advance(frame.countdownStarted, frame.countdown)) {
     if (lineup && !tutorial) {
@@ -75,7 +76,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
         SetHint(InitialBattleRoyaleHint);
         SetHintVisible(true);
       }
-      if (engine::Text* remaining = playerRemainingText.get()) remaining->text = PlayersRemainingText(frame.livingCharacters);
+      if (engine::Text* remaining = playerRemainingText.get())
+        remaining->text = PlayersRemainingText(frame.livingCharacters);
       if (playerRemaining) playerRemaining->SetActive(true);
     } else if (playerRemaining) {
       playerRemaining->SetActive(false);
@@ -94,11 +96,9 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
       engine::TweenHandle grow = engine::UiTweens::Scale(*multikillPopup, 1.0f, 0.3f);
       grow->SetEase(engine::Ease::OutBack);
       auto pop = engine::Tweener::CreateSequence();
-      pop->Append(grow)
-          .AppendInterval(1.4f)
-          .AppendCallback([shown] {
-            if (engine::GameObject* object = shown.get()) object->SetActive(false);
-          });
+      pop->Append(grow).AppendInterval(1.4f).AppendCallback([shown] {
+        if (engine::GameObject* object = shown.get()) object->SetActive(false);
+      });
       pop->SetTarget(multikillPopup.get()).SetLink(multikillPopup->lifeToken());
     }
     lastMultikillValue = frame.localMultikill;
@@ -113,8 +113,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
 }
 
 void MatchHud::PulseClock(const MatchHudFrame& frame) {
-  const bool pulsed = curRemainingTimeTick.Advance(frame.gameLength - frame.elapsedTime, frame.hasStartTime,
-                                                   engine::Time::deltaTime());
+  const bool pulsed =
+      curRemainingTimeTick.Advance(frame.gameLength - frame.elapsedTime, frame.hasStartTime, engine::Time::deltaTime());
   if (engine::Text* clock = gameTimerText.get()) {
     if (pulsed) clock->color = clockPulseColor;
     const float s = curRemainingTimeTick.scale;
@@ -192,7 +192,8 @@ engine::GameObject& Stretched(const std::string& name, engine::GameObject& paren
 }
 
 // A node anchored to the top edge of its parent at `x` from the centre, `fromTop` below the edge.
-void AnchorTop(engine::GameObject& node, float x, float fromTop, engine::Vec2 pivot = {0.5f, 0.5f}, float anchorX = 0.5f) {
+void AnchorTop(engine::GameObject& node, float x, float fromTop, engine::Vec2 pivot = {0.5f, 0.5f},
+               float anchorX = 0.5f) {
   auto* rect = node.GetComponent<engine::RectTransform>();
   rect->anchorMin = rect->anchorMax = {anchorX, 1};
   rect->pivot = pivot;
@@ -213,7 +214,8 @@ engine::GameObject& Icon(engine::GameObject& parent, const std::string& frame, f
 MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   engine::GameObject& root = Stretched("HudRoot", canvas);
 
-  engine::GameObject& hurt = HudPicture("HurtOverlay", root, {}, {}, "HurtVignette", {}, engine::Color::FromBytes(255, 32, 48, 90));
+  engine::GameObject& hurt =
+      HudPicture("HurtOverlay", root, {}, {}, "HurtVignette", {}, engine::Color::FromBytes(255, 32, 48, 90));
   hurt.GetComponent<engine::RectTransform>()->StretchToParent();
   engine::GameObject& floating = Stretched("FloatingUI", root);
 
@@ -233,7 +235,8 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
 
   engine::GameObject& hintPlate = HudPlate("Hint", main, {}, 64, 30);
   AnchorTop(hintPlate, 0, 160);
-  engine::GameObject& hintLabel = HudLabel("Text", hintPlate, {}, {600, 56}, "", 32, engine::Color::FromBytes(255, 236, 150));
+  engine::GameObject& hintLabel =
+      HudLabel("Text", hintPlate, {}, {600, 56}, "", 32, engine::Color::FromBytes(255, 236, 150));
   hintPlate.SetActive(false);
 
   MessagePanel& messages = MessagePanel::Build(main, {});

@@ -34,20 +34,20 @@ struct MatchHudFrame {
   bool countdownStarted = false;
   float countdown = 0;  // seconds until the match clock starts
   bool gameStarted = false;
-  bool showTimeLeft = true;  // the map shows its clock
+  bool showTimeLeft = true;   // the map shows its clock
   int remainingGameTime = 0;  // whole seconds, cut toward zero
   double elapsedTime = 0;
   int gameLength = 0;
-  bool hasStartTime = false;  // the match clock has started
-  int livingCharacters = 0;   // characters that exist and are not dead
+  bool hasStartTime = false;        // the match clock has started
+  int livingCharacters = 0;         // characters that exist and are not dead
   std::vector<LineupEntry> lineup;  // every character, in the match's order
-  int localMultikill = -1;  // the local character's chain; -1 while it has none
+  int localMultikill = -1;          // the local character's chain; -1 while it has none
 };
 
 struct HudSound {
   enum class Kind { Countdown, Kill, Die };
   Kind kind = Kind::Countdown;
-  int number = 0;     // the countdown number (0 for the fight)
+  int number = 0;      // the countdown number (0 for the fight)
   float pitch = 1.0f;  // the kill sound's pitch
   bool operator==(const HudSound&) const = default;
 };

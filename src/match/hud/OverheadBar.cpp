@@ -31,8 +31,8 @@ void OverheadBar::Setup(const std::string& name, bool isLocal) {
     text->text = name;
     text->color = isLocal ? HudGold : engine::Color::White();
   }
-  if (engine::Image* fill = healthFill.get()) SetHudPicture(*fill, isLocal ? "BarFillGreen" : "BarFillRed", {},
-                                                            isLocal ? HudHealthOwn : HudHealthOther);
+  if (engine::Image* fill = healthFill.get())
+    SetHudPicture(*fill, isLocal ? "BarFillGreen" : "BarFillRed", {}, isLocal ? HudHealthOwn : HudHealthOther);
   if (engine::Image* fill = healthFill.get()) fill->type = engine::Image::Type::Filled;
   if (healthBack) healthBack->SetActive(isLocal || showHealth);
   if (AmmoPips* row = pips.get()) row->gameObject().SetActive(isLocal);
@@ -76,13 +76,15 @@ OverheadBar& OverheadBar::Build(engine::GameObject& parent, engine::GameObject& 
   follow.worldOffset = worldOffset;
 
   const engine::Vec2 barSize{150, 24};
-  engine::GameObject& back = HudPicture("HealthBack", node, {0, -38}, barSize, "BarBack", {}, engine::Color::FromBytes(20, 20, 30));
+  engine::GameObject& back =
+      HudPicture("HealthBack", node, {0, -38}, barSize, "BarBack", {}, engine::Color::FromBytes(20, 20, 30));
   engine::Image& trail = FilledBar("Trail", back, barSize, "BarFillGold", engine::Color::FromBytes(255, 240, 200));
   trail.color = engine::Color::FromBytes(255, 244, 220);
   engine::Image& health = FilledBar("Health", back, barSize, "BarFillGreen", HudHealthOwn);
 
   const engine::Vec2 shieldSize{150, 16};
-  engine::GameObject& shieldBack = HudPicture("ShieldBack", node, {0, -18}, shieldSize, "BarBack", {}, engine::Color::FromBytes(20, 20, 30));
+  engine::GameObject& shieldBack =
+      HudPicture("ShieldBack", node, {0, -18}, shieldSize, "BarBack", {}, engine::Color::FromBytes(20, 20, 30));
   engine::Image& shield = FilledBar("Shield", shieldBack, shieldSize, "BarFillBlue", HudShieldBlue);
 
   engine::GameObject& name = HudLabel("Name", node, {0, 8}, {320, 36}, "", 27);

@@ -24,11 +24,14 @@ void PowerUpTextPopup::Show(const std::string& text, float delay) {
   auto sequence = engine::Tweener::CreateSequence();
   if (delay >= 0) {
     sequence->AppendInterval(delay).AppendCallback([self] {
-      if (PowerUpTextPopup* popup = self.get(); popup && popup->powerUpText) popup->powerUpText->gameObject().SetActive(true);
+      if (PowerUpTextPopup* popup = self.get(); popup && popup->powerUpText)
+        popup->powerUpText->gameObject().SetActive(true);
     });
   }
   auto move = engine::Tweener::To<float>([self] { return self ? self->offset_ : 0.0f; },
-                                         [self](const float& v) { if (PowerUpTextPopup* p = self.get()) p->offset_ = v; },
+                                         [self](const float& v) {
+                                           if (PowerUpTextPopup* p = self.get()) p->offset_ = v;
+                                         },
                                          rise, RiseTime);
   move->SetEase(engine::Ease::OutQuad);
   sequence->Append(move).AppendInterval(StayTime).AppendCallback([self] {

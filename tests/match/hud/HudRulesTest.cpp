@@ -15,9 +15,13 @@ TEST(HudRulesTest, ClockShowsMinutesAndTwoDigitSecondsUntilTheMatchTimeRunsOut) 
     int length;
     const char* text;
   } cases[] = {
-      {125, 55, 180, "2:05"}, {59, 121, 180, "0:59"}, {600, 0, 600, "10:00"}, {0, 179.5, 180, "0:00"},
+      {125, 55, 180, "2:05"},
+      {59, 121, 180, "0:59"},
+      {600, 0, 600, "10:00"},
+      {0, 179.5, 180, "0:00"},
       // Once the match time is over (the zone phase) the remaining time goes negative: the clock stays at 0:00.
-      {-7, 187, 180, "0:00"}, {0, 180, 180, "0:00"},
+      {-7, 187, 180, "0:00"},
+      {0, 180, 180, "0:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(ClockText(c.remaining, c.elapsed, c.length), c.text) << c.remaining;
 }
@@ -50,8 +54,8 @@ TEST(HudRulesTest, KillSoundRisesWithTheChainUpToTheTableSize) {
 }
 
 TEST(HudRulesTest, MultikillPopupNamesTheRowOfTheChainWhenItGrowsAndNotifies) {
-  const std::vector<KillData> table = {{true, "", 0}, {true, "Double Kill", 1}, {false, "Triple Kill", 2},
-                                       {true, "Rampage", 4}};
+  const std::vector<KillData> table = {
+      {true, "", 0}, {true, "Double Kill", 1}, {false, "Triple Kill", 2}, {true, "Rampage", 4}};
   EXPECT_EQ(MultikillPopupText(table, 1, 2), "Double Kill (+2)");
   EXPECT_EQ(MultikillPopupText(table, 2, 3), "") << "a row that does not notify shows nothing";
   EXPECT_EQ(MultikillPopupText(table, 3, 7), "Rampage (+5)") << "a chain past the table uses its last row";
@@ -63,8 +67,8 @@ TEST(HudRulesTest, PipsShowRoundsLeftThenTheReloadingRoundThenEmptyUpToTheClip) 
   using L = PipLook;
   // Clip of 5, 2 rounds left, half reloaded, on a bar of 6 pips.
   EXPECT_EQ(PipStates(6, 5, 2, 0.75f, 1.5f),
-            (std::vector<PipState>{{L::Full, 1}, {L::Full, 1}, {L::Reloading, 0.5f}, {L::Empty, 0}, {L::Empty, 0},
-                                   {L::Hidden, 0}}));
+            (std::vector<PipState>{
+                {L::Full, 1}, {L::Full, 1}, {L::Reloading, 0.5f}, {L::Empty, 0}, {L::Empty, 0}, {L::Hidden, 0}}));
   // A full clip has no reloading pip.
   EXPECT_EQ(PipStates(3, 3, 3, 0.4f, 1), (std::vector<PipState>{{L::Full, 1}, {L::Full, 1}, {L::Full, 1}}));
   // An empty clip reloads its first pip.

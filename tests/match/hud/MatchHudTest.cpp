@@ -40,11 +40,14 @@ class MatchHudTest : public HudTest {
     HudTest::SetUp();
     hud = &MatchHud::Build(Canvas());
     hud->onSound = [this](const HudSound& sound) { sounds.push_back(sound); };
-    hud->multiKillMessages = {{true, "", 0}, {true, "Double Kill", 1}, {false, "Triple Kill", 2}, {true, "Mega", 3},
-                              {true, "Rampage", 4}};
+    hud->multiKillMessages = {
+        {true, "", 0}, {true, "Double Kill", 1}, {false, "Triple Kill", 2}, {true, "Mega", 3}, {true, "Rampage", 4}};
     hud->multikillSfxPitchFactor = 0.5f;
-    lineup = {{"Hazel", HeroType::ShotGunner, false}, {"", HeroType::Sniper, false},
-              {"Pip", HeroType::Rifler, true}, {"Juniper", HeroType::Sniper, false}, {"Rowan", HeroType::Rifler, false}};
+    lineup = {{"Hazel", HeroType::ShotGunner, false},
+              {"", HeroType::Sniper, false},
+              {"Pip", HeroType::Rifler, true},
+              {"Juniper", HeroType::Sniper, false},
+              {"Rowan", HeroType::Rifler, false}};
     Frames(1);
   }
   // Runs the HUD for `seconds` at room time `clock`, which it advances.
@@ -91,7 +94,8 @@ TEST_F(MatchHudTest, PhasesFollowTheMatchFromWaitingThroughTheCountdownToTheFigh
   std::vector<std::string> numbers;
   for (int i = 0; i < static_cast<int>(3.4 * FramesPerSecond); ++i) {
     Run(1.0f / FramesPerSecond);
-    if (Shown(view.timeLeftContainer) && (numbers.empty() || numbers.back() != TimeLeftText())) numbers.push_back(TimeLeftText());
+    if (Shown(view.timeLeftContainer) && (numbers.empty() || numbers.back() != TimeLeftText()))
+      numbers.push_back(TimeLeftText());
   }
   EXPECT_EQ(numbers, (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_FALSE(Shown(view.waitingForPlayersContainer));

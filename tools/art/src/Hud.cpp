@@ -24,19 +24,22 @@ Sheet HudPicture(const std::string& name, int w, int h) {
 
 // A dark glassy plate that stretches: the clock, the players counter, the hint and the message lines.
 std::string Plate() {
-  return Rect(2, 5, 124, 57, 26, Fill(kOutline, 0.35)) + Rect(2, 2, 124, 57, 26, Paint{"#1b1430", "#ffffff", 2.5, 0.72}) +
+  return Rect(2, 5, 124, 57, 26, Fill(kOutline, 0.35)) +
+         Rect(2, 2, 124, 57, 26, Paint{"#1b1430", "#ffffff", 2.5, 0.72}) +
          Rect(14, 7, 100, 10, 5, Fill("#ffffff", 0.12));
 }
 
 // A lineup card: a deep frame with a lighter stage for the hero and a plate at the bottom for the name.
-std::string Card(const std::string& frame, const std::string& stage, const std::string& plate, const std::string& grad) {
+std::string Card(const std::string& frame, const std::string& stage, const std::string& plate,
+                 const std::string& grad) {
   std::string s = Rect(6, 14, 188, 240, 30, Fill(kOutline, 0.55));
   s += Rect(6, 6, 188, 240, 30, Outlined(frame, 6));
   s += Rect(18, 18, 164, 160, 20, Fill(Url(grad)));
   std::string rays;
   for (int i = 0; i < 5; ++i) {
     const double a = -kPi / 2 + (i - 2) * 0.45;
-    rays += Polygon({{100, 150}, {100 + 190 * std::cos(a - 0.12), 150 + 190 * std::sin(a - 0.12)},
+    rays += Polygon({{100, 150},
+                     {100 + 190 * std::cos(a - 0.12), 150 + 190 * std::sin(a - 0.12)},
                      {100 + 190 * std::cos(a + 0.12), 150 + 190 * std::sin(a + 0.12)}},
                     Fill(stage, 0.22));
   }
@@ -52,7 +55,8 @@ std::string Burst() {
   std::string s;
   for (int i = 0; i < 12; ++i) {
     const double a = i * kPi / 6;
-    s += Polygon({{128, 128}, {128 + 124 * std::cos(a - 0.16), 128 + 124 * std::sin(a - 0.16)},
+    s += Polygon({{128, 128},
+                  {128 + 124 * std::cos(a - 0.16), 128 + 124 * std::sin(a - 0.16)},
                   {128 + 124 * std::cos(a + 0.16), 128 + 124 * std::sin(a + 0.16)}},
                  Fill(i % 2 ? "#ffb41f" : "#ff7b2e", 0.85));
   }
@@ -66,19 +70,30 @@ std::string Burst() {
 std::string HudIcon(int index) {
   switch (index) {
     case 0:  // Players: two heads, the front one brighter
-      return Circle(40, 22, 11, Outlined("#a8ccff", 3)) + PathShape(Path().M(22, 54).Q(24, 34, 40, 34).Q(56, 34, 58, 54).Z().str(), Outlined("#a8ccff", 3)) +
-             Circle(26, 26, 12, Outlined("#ffffff", 3)) + PathShape(Path().M(6, 58).Q(8, 38, 26, 38).Q(44, 38, 46, 58).Z().str(), Outlined("#ffffff", 3));
+      return Circle(40, 22, 11, Outlined("#a8ccff", 3)) +
+             PathShape(Path().M(22, 54).Q(24, 34, 40, 34).Q(56, 34, 58, 54).Z().str(), Outlined("#a8ccff", 3)) +
+             Circle(26, 26, 12, Outlined("#ffffff", 3)) +
+             PathShape(Path().M(6, 58).Q(8, 38, 26, 38).Q(44, 38, 46, 58).Z().str(), Outlined("#ffffff", 3));
     case 1:  // Skull: a defeat
-      return PathShape(Path().M(12, 30).Q(12, 8, 32, 8).Q(52, 8, 52, 30).Q(52, 42, 44, 46).L(44, 56).L(20, 56).L(20, 46)
-                           .Q(12, 42, 12, 30).Z().str(), Outlined("#f2f4fa", 3)) +
+      return PathShape(Path()
+                           .M(12, 30)
+                           .Q(12, 8, 32, 8)
+                           .Q(52, 8, 52, 30)
+                           .Q(52, 42, 44, 46)
+                           .L(44, 56)
+                           .L(20, 56)
+                           .L(20, 46)
+                           .Q(12, 42, 12, 30)
+                           .Z()
+                           .str(),
+                       Outlined("#f2f4fa", 3)) +
              Circle(24, 30, 6, Fill(kOutline)) + Circle(40, 30, 6, Fill(kOutline)) +
              Polygon({{32, 36}, {36, 43}, {28, 43}}, Fill(kOutline)) + Line(27, 50, 27, 56, kOutline, 2) +
              Line(37, 50, 37, 56, kOutline, 2);
     case 2:  // Clock
       return Circle(32, 34, 24, Outlined("#ffffff", 4)) + Rect(26, 2, 12, 8, 2, Fill("#ffffff")) +
              Line(32, 34, 32, 20, kOutline, 4) + Line(32, 34, 42, 38, kOutline, 4) + Circle(32, 34, 3, Fill(kOutline));
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -101,8 +116,9 @@ void AddHud(Atlas& atlas) {
                {"LineupCardLocal", "#ffc629", "#fff1a8", "#b86a08", "#ffb020", "#c4621c"}};
   for (const auto& c : cards) {
     Sheet card = HudPicture(c.name, 200, 260);
-    card.defs = LinearGradient("stage", 0, 18, 0, 178, {{0, c.top}, {1, c.bottom}}) +
-                "<clipPath id=\"stageclip\"><rect x=\"18\" y=\"18\" width=\"164\" height=\"160\" rx=\"20\"/></clipPath>";
+    card.defs =
+        LinearGradient("stage", 0, 18, 0, 178, {{0, c.top}, {1, c.bottom}}) +
+        "<clipPath id=\"stageclip\"><rect x=\"18\" y=\"18\" width=\"164\" height=\"160\" rx=\"20\"/></clipPath>";
     card.frames.push_back(Card(c.frame, c.stage, c.plate, "stage"));
     atlas.Add(std::move(card));
   }
