@@ -150,4 +150,15 @@ TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
   ExpectLooksLikeReference(shot, "HudDryShot.png");
 }
 
+TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
+  const auto shot = dir.Path() / "victory.png";
+  auto picture = RenderHud(shot, 13.0f, 14.6f);
+  ASSERT_TRUE(picture);
+  // The gold ribbon across the middle with its white title; the HUD's clock is gone.
+  EXPECT_GT(picture->Count(420, 200, 440, 90, Gold), 8000);
+  EXPECT_GT(picture->Count(470, 215, 340, 70, White), 1500);
+  EXPECT_EQ(picture->Count(600, 25, 80, 40, White), 0);
+  ExpectLooksLikeReference(shot, "HudVictory.png");
+}
+
 }  // namespace

@@ -181,6 +181,10 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     frame.livingCharacters = static_cast<int>(Fighters.size()) - kills_;
     frame.localMultikill = multikill_;
     for (const SampleFighter& f : Fighters) frame.lineup.push_back({f.name, f.hero, &f == &Fighters[0]});
+    // The last survivor: the rankings arrive with the local player first.
+    frame.isGameOver = now >= 14;
+    frame.localPlayerId = 1;
+    if (frame.isGameOver) frame.playerRankings = {1, 3, 2, 4, 7, 6, 5, 8};
     view->Apply(frame);
 
     if (now >= 9) {

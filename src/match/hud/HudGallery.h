@@ -3,7 +3,8 @@
 // shows (the lineup and countdown, the clock and counters, kill messages and a multi-kill, bars over heads
 // with the pips, emotes, power-up texts, a hurt flash and a dry shot). `burrowbrawl --scene HudGallery`.
 // Script time (seconds): 0 waiting for players, 1 the countdown starts, 4 the fight, 4.6 to 6 the first kills
-// (a double kill), emotes and a power-up, 7 a dry shot, 8 a hit, 9 the zone warning; it then keeps running.
+// (a double kill), emotes and a power-up, 7 a dry shot, 8 a hit, 9 the zone warning, 14 the local player wins
+// and the end panel stays.
 #include <functional>
 #include <string>
 

@@ -15,6 +15,16 @@ std::string ClockText(int remainingGameTime, double elapsedTime, int gameLength)
   return text;
 }
 
+std::string FpsText(float unscaledDeltaTime) {
+  const float fps = unscaledDeltaTime > 0 ? 1.0f / unscaledDeltaTime : 0.0f;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.2f", static_cast<double>(fps));
+  std::string text = number;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return "FPS: " + text;
+}
+
 std::string PlayersRemainingText(int living) { return "Players Remaining: " + std::to_string(living); }
 
 HudMessage KillMessage(const PlayerInstance& dying, const PlayerInstance& killer) {
@@ -61,6 +71,13 @@ std::vector<PipState> PipStates(int pipCount, int clipSize, int roundsLeft, floa
 GrenadeProgress GrenadeCooldown(float grenadeTimer, float grenadeLoadTime) {
   if (!(grenadeLoadTime > 0) || !(grenadeTimer < grenadeLoadTime)) return {false, 0};
   return {true, std::clamp((grenadeLoadTime - grenadeTimer) / grenadeLoadTime, 0.0f, 1.0f)};
+}
+
+GameOverLook GameOverLookFor(GameMapType mapType, std::span<const int> playerRankings, int localPlayerId, bool isDraw,
+                             const std::string& firstRankedName) {
+  if (mapType == GameMapType::Default) return {ResultLook::Timed, isDraw ? "Draw!" : firstRankedName, !isDraw};
+  const bool won = !playerRankings.empty() && playerRankings.front() == localPlayerId;
+  return {won ? ResultLook::Victory : ResultLook::Defeat, {}, false};
 }
 
 int BubbleFacing(float ownerScreenX, float screenWidth, float screenBoundX) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/GameMapLayout.h"
 #include "match/PlayerInstance.h"
 
 namespace bb {
@@ -22,6 +23,10 @@ struct HudMessage {
 // The match clock: minutes and two-digit seconds of `remainingGameTime` (whole seconds, cut toward zero)
 // while `elapsedTime` < `gameLength` ("2:05"), "0:00" once the match time has run out.
 std::string ClockText(int remainingGameTime, double elapsedTime, int gameLength);
+
+// "FPS: " and the frame rate of a frame that took `unscaledDeltaTime` seconds, with at most two decimals
+// ("FPS: 60", "FPS: 59.88"); "FPS: 0" for a frame without time.
+std::string FpsText(float unscaledDeltaTime);
 
 // "Players Remaining: n".
 std::string PlayersRemainingText(int living);
@@ -65,6 +70,19 @@ struct GrenadeProgress {
   bool operator==(const GrenadeProgress&) const = default;
 };
 GrenadeProgress GrenadeCooldown(float grenadeTimer, float grenadeLoadTime);
+
+// The end panel for this client. Timed (Default) maps show the winner's name, or "Draw!" without the sub-text;
+// the other maps show victory when the rankings are in and this client's player ranks first, defeat otherwise
+// (a local human who dies in a battle royale sees it before any ranking).
+enum class ResultLook { Victory, Defeat, Timed };
+struct GameOverLook {
+  ResultLook look = ResultLook::Defeat;
+  std::string winnerText;
+  bool showSubText = false;
+  bool operator==(const GameOverLook&) const = default;
+};
+GameOverLook GameOverLookFor(GameMapType mapType, std::span<const int> playerRankings, int localPlayerId, bool isDraw,
+                             const std::string& firstRankedName);
 
 // Horizontal scale of another player's emote bubble so that it points inward: +1 when the owner stands left
 // of (screenWidth - screenBoundX) / 2 on screen, else -1.

@@ -35,11 +35,19 @@ void MatchHud::Play(const HudSound& sound) const {
 void MatchHud::Apply(const MatchHudFrame& frame) {
   Begin();
   const float dt = engine::Time::deltaTime();
+  if (engine::Text* fps = fpsText.get()) {
+    fps->gameObject().SetActive(showFps);
+    fps->text = FpsText(engine::Time::unscaledDeltaTime());
+  }
   if (rootPanel) rootPanel->SetActive(!frame.isGameOver);
   if (frame.isGameOver) {
     if (!gameOverShown) {
       gameOverShown = true;
       if (mainPanel) mainPanel->SetActive(false);
+      if (GameOverPanel* panel = gameOverPanel.get()) {
+        panel->Show(GameOverLookFor(frame.mapType, frame.playerRankings, frame.localPlayerId, frame.isDraw,
+                                    frame.rankedFirstName));
+      }
     }
     return;
   }
@@ -248,8 +256,22 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
 
   LineupView& lineup = LineupView::Build(root);
 
+  // Outside the HUD's root, which hides when the match is over.
+  engine::GameObject& endLayer = Stretched("EndLayer", canvas);
+  endLayer.AddComponent<SetCanvasSafeArea>();
+  GameOverPanel& gameOver = GameOverPanel::Build(endLayer);
+  engine::GameObject& fps = HudLabel("Fps", endLayer, {}, {240, 40}, "", 26, engine::Color::FromBytes(180, 255, 180),
+                                     engine::TextAlign::Right, false);
+  auto* fpsRect = fps.GetComponent<engine::RectTransform>();
+  fpsRect->anchorMin = fpsRect->anchorMax = {1, 0};
+  fpsRect->pivot = {1, 0};
+  fpsRect->anchoredPosition = {-16, 12};
+  fps.SetActive(false);
+
   auto& hud = root.AddComponent<MatchHud>();
   hud.rootPanel = root;
+  hud.gameOverPanel = gameOver;
+  hud.fpsText = *fps.GetComponent<engine::Text>();
   hud.mainPanel = main;
   hud.floatingUIPanel = floating;
   hud.gameTimer = clockPlate;

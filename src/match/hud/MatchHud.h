@@ -3,9 +3,9 @@
 // (deaths, messages, hurts, power-ups). Its phases follow the match: waiting (the lineup and its waiting
 // text), countdown (numbers, the fight text, then the lineup hides and the main panel shows), running (the
 // clock with its last-seconds pulse, the hint, the players-remaining counter, centre messages, the multi-kill
-// popup) and over (the main panel hides and nothing else of the frame step runs). The bars over characters,
-// their ammunition pips and the power-up texts live on a full-screen layer of their own; the texts stay
-// inside the screen's safe area. Sounds are asked for through onSound; the controller plays them.
+// popup) and over (the HUD hides, the end panel shows the result, and nothing else of the frame step runs). The bars
+// over characters, their ammunition pips and the power-up texts live on a full-screen layer of their own; the texts
+// stay inside the screen's safe area. Sounds are asked for through onSound; the controller plays them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "match/PlayerInstance.h"
 #include "match/hud/ClockPulse.h"
 #include "match/hud/CountdownTicker.h"
+#include "match/hud/GameOverPanel.h"
 #include "match/hud/HudRules.h"
 #include "match/hud/LineupView.h"
 #include "match/hud/MessagePanel.h"
@@ -42,6 +43,12 @@ struct MatchHudFrame {
   int livingCharacters = 0;         // characters that exist and are not dead
   std::vector<LineupEntry> lineup;  // every character, in the match's order
   int localMultikill = -1;          // the local character's chain; -1 while it has none
+  // The end: the room's rankings (player ids, winner first), whether they are a draw, this client's player id
+  // and the name of the first ranked record.
+  std::vector<int> playerRankings;
+  bool isDraw = false;
+  int localPlayerId = -1;
+  std::string rankedFirstName;
 };
 
 struct HudSound {
@@ -61,6 +68,8 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   int tickWhenRemainingTimeIs = 10;
   float multikillSfxPitchFactor = 0.5f;
   std::vector<KillData> multiKillMessages;
+  // The frame-rate text, for development builds.
+  bool showFps = false;
   engine::Color clockColor = engine::Color::White();
   engine::Color clockPulseColor{1, 0, 0, 1};
   std::function<void(const HudSound&)> onSound;
@@ -69,6 +78,8 @@ class MatchHud : public engine::Cloneable<MatchHud> {
 
   // Views.
   engine::Ref<engine::GameObject> rootPanel;
+  engine::Ref<GameOverPanel> gameOverPanel;
+  engine::Ref<engine::Text> fpsText;
   engine::Ref<engine::GameObject> mainPanel;
   engine::Ref<engine::GameObject> floatingUIPanel;
   engine::Ref<engine::GameObject> gameTimer;

@@ -91,6 +91,27 @@ TEST(HudRulesTest, GrenadeCooldownImageShowsThePartOfTheLoadTimeStillToGo) {
   EXPECT_EQ(GrenadeCooldown(1, 0), (GrenadeProgress{false, 0})) << "no load time, no cool-down";
 }
 
+TEST(HudRulesTest, FrameRateHasAtMostTwoDecimals) {
+  EXPECT_EQ(FpsText(1.0f / 60), "FPS: 60");
+  EXPECT_EQ(FpsText(0.0167f), "FPS: 59.88");
+  EXPECT_EQ(FpsText(0.04f), "FPS: 25");
+  EXPECT_EQ(FpsText(0), "FPS: 0");
+}
+
+TEST(HudRulesTest, EndPanelShowsTheResultForThisClient) {
+  const std::vector<int> won = {1, 4, 2};
+  const std::vector<int> lost = {4, 1, 2};
+  const std::vector<int> none;
+  using M = GameMapType;
+  EXPECT_EQ(GameOverLookFor(M::Default, lost, 1, true, "Hazel"), (GameOverLook{ResultLook::Timed, "Draw!", false}));
+  EXPECT_EQ(GameOverLookFor(M::Default, lost, 1, false, "Hazel"), (GameOverLook{ResultLook::Timed, "Hazel", true}));
+  EXPECT_EQ(GameOverLookFor(M::BattleRoyale, won, 1, false, "Pip").look, ResultLook::Victory);
+  EXPECT_EQ(GameOverLookFor(M::BattleRoyale, lost, 1, false, "Hazel").look, ResultLook::Defeat);
+  EXPECT_EQ(GameOverLookFor(M::BattleRoyale, none, 1, false, "").look, ResultLook::Defeat)
+      << "a local human who died before any ranking";
+  EXPECT_EQ(GameOverLookFor(M::Tutorial, won, 1, false, "Pip").look, ResultLook::Victory);
+}
+
 TEST(HudRulesTest, OtherPlayersBubblesPointInward) {
   // A 1920-wide screen with a bound of 200: the turn is at x = 860.
   EXPECT_EQ(BubbleFacing(100, 1920, 200), 1);

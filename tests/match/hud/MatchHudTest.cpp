@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "match/hud/AmmoPips.h"
 #include "match/hud/EmotePopup.h"
@@ -67,6 +68,10 @@ class MatchHudTest : public HudTest {
       frame.lineup = lineup;
       frame.localMultikill = multikill;
       frame.isGameOver = over;
+      frame.playerRankings = rankings;
+      frame.isDraw = draw;
+      frame.localPlayerId = 1;
+      frame.rankedFirstName = "Juniper";
       hud->Apply(frame);
       Frames(1);
     }
@@ -81,6 +86,8 @@ class MatchHudTest : public HudTest {
   int living = 5;
   int multikill = 0;
   bool over = false;
+  bool draw = false;
+  std::vector<int> rankings;
 };
 
 TEST_F(MatchHudTest, PhasesFollowTheMatchFromWaitingThroughTheCountdownToTheFight) {
@@ -131,9 +138,32 @@ TEST_F(MatchHudTest, GameOverHidesTheHudAndStopsTheFrameStep) {
   Run(6.0f);
   const std::string clockText = hud->gameTimerText->text;
   over = true;
+  rankings = {4, 1};
   Run(3.0f);
   EXPECT_FALSE(hud->rootPanel->activeSelf());
   EXPECT_EQ(hud->gameTimerText->text, clockText) << "nothing else of the frame step runs once the match is over";
+  GameOverPanel& panel = *hud->gameOverPanel;
+  EXPECT_TRUE(panel.gameObject().activeInHierarchy());
+  EXPECT_TRUE(panel.defeatLook->activeSelf());
+  EXPECT_FALSE(panel.victoryLook->activeSelf());
+  EXPECT_FALSE(panel.subTextObject->activeSelf());
+
+  int pressed = 0;
+  panel.onReturnToMenu = [&pressed] { ++pressed; };
+  panel.returnToMenuButton->GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(MatchHudTest, TimedMatchEndShowsTheWinnerOrADraw) {
+  Run(6.0f, GameMapType::Default);
+  over = true;
+  draw = true;
+  rankings = {4, 1};
+  Run(0.1f, GameMapType::Default);
+  GameOverPanel& panel = *hud->gameOverPanel;
+  EXPECT_TRUE(panel.timedLook->activeSelf());
+  EXPECT_EQ(panel.winningPlayerText->text, "Draw!");
+  EXPECT_FALSE(panel.subTextObject->activeSelf());
 }
 
 TEST_F(MatchHudTest, LineupShowsNamedCharactersWithTheLocalPlayerFirstAndRebuildsOnlyOnChange) {

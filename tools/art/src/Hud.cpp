@@ -1,6 +1,6 @@
 // Match HUD pictures: the translucent plates behind the clock, counters and messages, the lineup cards (the
-// local player's in gold), the burst behind the countdown numbers, the small HUD icons and the white pip the
-// dry-shot flash tints.
+// local player's in gold), the burst behind the countdown numbers, the small HUD icons, the end-of-match
+// ribbons and the white pip the dry-shot flash tints.
 #include <cmath>
 #include <numbers>
 
@@ -64,6 +64,27 @@ std::string Burst() {
   s += Circle(128, 128, 78, Outlined("#ffc629", 7));
   s += Circle(128, 128, 62, Fill("#ff9a1f"));
   s += PathShape(Path().M(76, 104).Q(92, 66, 136, 60).str(), Stroke("#fff1a8", 9));
+  return s;
+}
+
+// The end-of-match ribbon: a wide band with folded tails, in the result's colours, under a row of stars.
+std::string Ribbon(const std::string& band, const std::string& dark, const std::string& light, int stars) {
+  std::string s;
+  for (double side : {1.0, -1.0}) {
+    const double x = side > 0 ? 0 : 640;
+    auto px = [x, side](double dx) { return x + side * dx; };
+    s += Polygon({{px(8), 96}, {px(92), 96}, {px(92), 186}, {px(8), 186}, {px(42), 141}}, Outlined(dark, 5));
+    s += Polygon({{px(70), 166}, {px(92), 186}, {px(92), 166}}, Fill(kOutline, 0.6));
+  }
+  s += Rect(70, 66, 500, 108, 14, Fill(kOutline, 0.45));
+  s += Rect(70, 60, 500, 108, 14, Outlined(band, 6));
+  s += Rect(86, 70, 468, 18, 9, Fill(light, 0.55));
+  s += Rect(70, 146, 500, 22, 0, Fill(dark, 0.35));
+  for (int i = 0; i < stars; ++i) {
+    const double cx = 320 + (i - (stars - 1) / 2.0) * 78;
+    const bool middle = stars % 2 == 1 && i == (stars - 1) / 2;
+    s += PathShape(StarPath(cx, middle ? 44 : 54, middle ? 36 : 27, middle ? 16 : 12, 5), Outlined("#ffd23f", 4));
+  }
   return s;
 }
 
@@ -131,6 +152,13 @@ void AddHud(Atlas& atlas) {
   icons.frameNames = {"Players", "Skull", "Clock"};
   for (int i = 0; i < 3; ++i) icons.frames.push_back(HudIcon(i));
   atlas.Add(std::move(icons));
+
+  Sheet ribbon = HudPicture("ResultRibbon", 640, 200);
+  ribbon.frameNames = {"Victory", "Defeat", "Timed"};
+  ribbon.frames.push_back(Ribbon("#ffb020", "#b86a08", "#fff1a8", 3));
+  ribbon.frames.push_back(Ribbon("#7c84a8", "#454b6b", "#c9cee6", 0));
+  ribbon.frames.push_back(Ribbon("#3a8dff", "#1f5cc4", "#a8ccff", 1));
+  atlas.Add(std::move(ribbon));
 
   Sheet flash = HudPicture("ReloadPipFlash", 24, 40);
   flash.frames.push_back(Rect(1.5, 1.5, 21, 37, 7, Fill("#ffffff")));
