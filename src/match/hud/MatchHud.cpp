@@ -159,6 +159,7 @@ void MatchHud::Hurt() {
 OverheadBar& MatchHud::SpawnFloatingBar(engine::GameObject& character, const std::string& name, bool isLocal) {
   engine::GameObject* layer = floatingUIPanel.get();
   OverheadBar& bar = OverheadBar::Build(layer ? *layer : gameObject(), character);
+  bar.showHealth = showEnemyHealth;
   bar.Setup(name, isLocal);
   return bar;
 }

@@ -68,6 +68,8 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   int tickWhenRemainingTimeIs = 10;
   float multikillSfxPitchFactor = 0.5f;
   std::vector<KillData> multiKillMessages;
+  // Whether the bars over other characters show their health (the local human's always does).
+  bool showEnemyHealth = true;
   // The frame-rate text, for development builds.
   bool showFps = false;
   engine::Color clockColor = engine::Color::White();

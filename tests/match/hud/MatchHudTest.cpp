@@ -15,6 +15,7 @@
 #include "match/hud/HatMount.h"
 #include "match/hud/MatchHud.h"
 #include "platform/HatDatabase.h"
+#include "services/feedback/SafeArea.h"
 #include "support/GfxAppTest.h"
 
 namespace bb {
@@ -223,6 +224,44 @@ TEST_F(MatchHudTest, MultikillPopupShowsForRowsThatNotify) {
   Run(0.1f);
   EXPECT_EQ(hud->lastMultikillValue, 3);
   EXPECT_FALSE(Shown(hud->multikillPopup));
+}
+
+TEST_F(MatchHudTest, TextsStayInsideTheSafeAreaOfANotchedPhone) {
+  // A landscape phone with its notch on the left and rounded corners: 132 px lost at each side, 63 at the bottom.
+  SafeArea::SetProvider([] { return SafeRect{132, 63, 1920 - 264, 1080 - 63}; });
+  Run(5.0f);
+  const engine::UiRect counter = hud->playerRemaining->GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::UiRect clock = hud->gameTimer->GetComponent<engine::RectTransform>()->canvasRect();
+  SafeArea::ClearProvider();
+  EXPECT_GE(counter.x, 132);
+  EXPECT_LE(counter.x, 132 + 80) << "the counter keeps to the safe area's left edge";
+  EXPECT_NEAR(clock.center().x, 132 + (1920 - 264) / 2.0f, 2);
+  EXPECT_LE(clock.max().y, 1080);
+}
+
+TEST_F(HudTest, BarOverAHeadFollowsItsCharacterAndHidesWithoutIt) {
+  engine::GameObject& canvas = Canvas();
+  engine::GameObject& character = engine::GameObject::Create("Character");
+  OverheadBar& bar = OverheadBar::Build(canvas, character);
+  bar.showHealth = false;
+  bar.Setup("Hazel", false);
+  bar.SetHealth(30, 120);
+  bar.SetShield(10, 50);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar.healthShown(), 0.25f);
+  EXPECT_FALSE(bar.healthBack->activeSelf()) << "others' health hidden by the option";
+  EXPECT_FALSE(bar.shieldBack->activeSelf());
+  EXPECT_FALSE(bar.pips->gameObject().activeSelf()) << "pips only over the local human";
+
+  const float before = bar.GetComponent<engine::RectTransform>()->canvasRect().center().x;
+  character.transform().localPosition = {2, 0, 0};
+  Frames(1);
+  const float after = bar.GetComponent<engine::RectTransform>()->canvasRect().center().x;
+  EXPECT_NEAR(after - before, 2 * 1080 / 10.0f, 1) << "two world units at 108 canvas units a unit";
+
+  engine::GameObject::Destroy(character);
+  Frames(2);
+  EXPECT_FALSE(bar.gameObject().activeSelf());
 }
 
 TEST_F(HudTest, PipsFollowTheClipAndFlashOnADryShot) {
