@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -60,7 +61,7 @@ std::unique_ptr<Picture> RenderHud(const std::filesystem::path& path, float star
   config.headless = true;
   config.fast = true;
   // The scene is loaded at the end of the first frame; the script runs from the second.
-  config.frames = 1 + static_cast<long>((until - start) * 60.0f + 0.5f);
+  config.frames = 1 + std::lround((until - start) * 60.0f);
   config.width = 1280;
   config.height = 720;
   config.screenshotPath = path.string();
@@ -107,11 +108,11 @@ bool Dark(SDL_Color c) { return c.r < 70 && c.g < 60 && c.b < 90; }
 
 class HudScreenTest : public ::testing::Test {
  protected:
-  testing_support::TempDir dir{"hud-screens"};
+  testing_support::TempDir dir_{"hud-screens"};
 };
 
 TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
-  const auto shot = dir.Path() / "lineup.png";
+  const auto shot = dir_.Path() / "lineup.png";
   auto picture = RenderHud(shot, 1.9f, 2.45f);
   ASSERT_TRUE(picture) << "no screenshot was written";
   // The first card (the local player's) is gold, the second is not.
@@ -124,7 +125,7 @@ TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
 }
 
 TEST_F(HudScreenTest, MidMatchShowsClockCounterMessagesBarsPipsAndEmotes) {
-  const auto shot = dir.Path() / "midmatch.png";
+  const auto shot = dir_.Path() / "midmatch.png";
   auto picture = RenderHud(shot, 3.9f, 6.75f);
   ASSERT_TRUE(picture);
   // The clock on its dark plate at the top centre and the players counter at the top left.
@@ -143,7 +144,7 @@ TEST_F(HudScreenTest, MidMatchShowsClockCounterMessagesBarsPipsAndEmotes) {
 }
 
 TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
-  const auto shot = dir.Path() / "dryshot.png";
+  const auto shot = dir_.Path() / "dryshot.png";
   auto picture = RenderHud(shot, 3.9f, 7.15f);
   ASSERT_TRUE(picture);
   EXPECT_GT(picture->Count(430, 370, 110, 45, PipRed), 300);
@@ -151,7 +152,7 @@ TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
 }
 
 TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
-  const auto shot = dir.Path() / "victory.png";
+  const auto shot = dir_.Path() / "victory.png";
   auto picture = RenderHud(shot, 13.0f, 14.6f);
   ASSERT_TRUE(picture);
   // The gold ribbon across the middle with its white title; the HUD's clock is gone.

@@ -14,14 +14,14 @@ void MessagePanel::DisplayMessage(const HudMessage& message) {
 }
 
 const engine::Color& MessagePanel::ColorOf(MessageType type) const {
-  static constexpr engine::Color white = engine::Color::White();
+  static constexpr engine::Color Unknown = engine::Color::White();
   switch (type) {
     case MessageType::Death: return deathColor;
     case MessageType::Kill: return killColor;
     case MessageType::LeftTheGame: return playerLeftTheGameColor;
     case MessageType::Normal: return normalColor;
   }
-  return white;
+  return Unknown;
 }
 
 void MessagePanel::Update() {

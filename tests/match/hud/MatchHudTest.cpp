@@ -2,6 +2,7 @@
 // cards, messages and sounds, the pips and their flash, the power-up texts, the emote bubble and the hat.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class HudTest : public GfxAppTest {
     cameraObject.transform().localPosition = {0, 0, -10};
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 5;
   }
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds * FramesPerSecond + 0.5f)); }
+  void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * FramesPerSecond))); }
   engine::GameObject& Canvas() { return engine::UiFactory::Canvas("Canvas"); }
 };
 
@@ -40,64 +41,64 @@ class MatchHudTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    hud = &MatchHud::Build(Canvas());
-    hud->onSound = [this](const HudSound& sound) { sounds.push_back(sound); };
-    hud->multiKillMessages = {
+    hud_ = &MatchHud::Build(Canvas());
+    hud_->onSound = [this](const HudSound& sound) { sounds_.push_back(sound); };
+    hud_->multiKillMessages = {
         {true, "", 0}, {true, "Double Kill", 1}, {false, "Triple Kill", 2}, {true, "Mega", 3}, {true, "Rampage", 4}};
-    hud->multikillSfxPitchFactor = 0.5f;
-    lineup = {{"Hazel", HeroType::ShotGunner, false},
-              {"", HeroType::Sniper, false},
-              {"Pip", HeroType::Rifler, true},
-              {"Juniper", HeroType::Sniper, false},
-              {"Rowan", HeroType::Rifler, false}};
+    hud_->multikillSfxPitchFactor = 0.5f;
+    lineup_ = {{"Hazel", HeroType::ShotGunner, false},
+               {"", HeroType::Sniper, false},
+               {"Pip", HeroType::Rifler, true},
+               {"Juniper", HeroType::Sniper, false},
+               {"Rowan", HeroType::Rifler, false}};
     Frames(1);
   }
-  // Runs the HUD for `seconds` at room time `clock`, which it advances.
+  // Runs the HUD for `seconds` at room time `clock_`, which it advances.
   void Run(float seconds, GameMapType map = GameMapType::BattleRoyale) {
-    for (int i = 0; i < static_cast<int>(seconds * FramesPerSecond + 0.5f); ++i) {
-      clock += 1.0 / FramesPerSecond;
+    for (long i = 0; i < std::lround(seconds * FramesPerSecond); ++i) {
+      clock_ += 1.0 / FramesPerSecond;
       MatchHudFrame frame;
       frame.mapType = map;
-      frame.countdownStarted = clock >= 1;
-      frame.countdown = static_cast<float>(4 - clock);
-      frame.gameStarted = clock >= 4;
-      frame.hasStartTime = clock >= 4;
+      frame.countdownStarted = clock_ >= 1;
+      frame.countdown = static_cast<float>(4 - clock_);
+      frame.gameStarted = clock_ >= 4;
+      frame.hasStartTime = clock_ >= 4;
       frame.gameLength = 60;
-      frame.elapsedTime = frame.gameStarted ? clock - 4 : 0;
+      frame.elapsedTime = frame.gameStarted ? clock_ - 4 : 0;
       frame.remainingGameTime = static_cast<int>(60 - frame.elapsedTime);
-      frame.livingCharacters = living;
-      frame.lineup = lineup;
-      frame.localMultikill = multikill;
-      frame.isGameOver = over;
-      frame.playerRankings = rankings;
-      frame.isDraw = draw;
+      frame.livingCharacters = living_;
+      frame.lineup = lineup_;
+      frame.localMultikill = multikill_;
+      frame.isGameOver = over_;
+      frame.playerRankings = rankings_;
+      frame.isDraw = draw_;
       frame.localPlayerId = 1;
       frame.rankedFirstName = "Juniper";
-      hud->Apply(frame);
+      hud_->Apply(frame);
       Frames(1);
     }
   }
   bool Shown(const engine::Ref<engine::GameObject>& object) const { return object && object->activeInHierarchy(); }
-  std::string TimeLeftText() const { return hud->coreStartView->timeLeftText->text; }
+  std::string TimeLeftText() const { return hud_->coreStartView->timeLeftText->text; }
 
-  MatchHud* hud = nullptr;
-  std::vector<HudSound> sounds;
-  std::vector<LineupEntry> lineup;
-  double clock = 0;
-  int living = 5;
-  int multikill = 0;
-  bool over = false;
-  bool draw = false;
-  std::vector<int> rankings;
+  MatchHud* hud_ = nullptr;
+  std::vector<HudSound> sounds_;
+  std::vector<LineupEntry> lineup_;
+  double clock_ = 0;
+  int living_ = 5;
+  int multikill_ = 0;
+  bool over_ = false;
+  bool draw_ = false;
+  std::vector<int> rankings_;
 };
 
 TEST_F(MatchHudTest, PhasesFollowTheMatchFromWaitingThroughTheCountdownToTheFight) {
-  LineupView& view = *hud->coreStartView;
+  LineupView& view = *hud_->coreStartView;
   Run(0.5f);
   EXPECT_TRUE(view.gameObject().activeSelf());
   EXPECT_TRUE(Shown(view.waitingForPlayersContainer));
   EXPECT_FALSE(Shown(view.timeLeftContainer));
-  EXPECT_FALSE(Shown(hud->mainPanel)) << "the main panel waits for the fight";
+  EXPECT_FALSE(Shown(hud_->mainPanel)) << "the main panel waits for the fight";
 
   std::vector<std::string> numbers;
   for (int i = 0; i < static_cast<int>(3.4 * FramesPerSecond); ++i) {
@@ -111,39 +112,39 @@ TEST_F(MatchHudTest, PhasesFollowTheMatchFromWaitingThroughTheCountdownToTheFigh
   Run(0.2f);  // past 4 s: the fight
   EXPECT_TRUE(Shown(view.fightTextContainer));
   EXPECT_FALSE(Shown(view.restContainer));
-  EXPECT_TRUE(Shown(hud->mainPanel));
+  EXPECT_TRUE(Shown(hud_->mainPanel));
   Run(0.8f);
   EXPECT_FALSE(view.gameObject().activeSelf()) << "the lineup hides 0.8 s after the fight text";
 
   std::vector<int> countdownSounds;
-  for (const HudSound& s : sounds) {
+  for (const HudSound& s : sounds_) {
     if (s.kind == HudSound::Kind::Countdown) countdownSounds.push_back(s.number);
   }
   EXPECT_EQ(countdownSounds, (std::vector<int>{3, 2, 1, 0}));
 
   Run(1.0f);
-  EXPECT_EQ(hud->gameTimerText->text, "0:58");
-  EXPECT_EQ(hud->playerRemainingText->text, "Players Remaining: 5");
-  EXPECT_TRUE(Shown(hud->hint));
-  EXPECT_EQ(hud->hintText->text, InitialBattleRoyaleHint);
+  EXPECT_EQ(hud_->gameTimerText->text, "0:58");
+  EXPECT_EQ(hud_->playerRemainingText->text, "Players Remaining: 5");
+  EXPECT_TRUE(Shown(hud_->hint));
+  EXPECT_EQ(hud_->hintText->text, InitialBattleRoyaleHint);
 }
 
 TEST_F(MatchHudTest, TutorialSkipsTheLineupAndHidesTheCounter) {
   Run(5.0f, GameMapType::Tutorial);
-  EXPECT_FALSE(hud->coreStartView->gameObject().activeSelf());
-  EXPECT_TRUE(Shown(hud->mainPanel));
-  EXPECT_FALSE(Shown(hud->playerRemaining));
+  EXPECT_FALSE(hud_->coreStartView->gameObject().activeSelf());
+  EXPECT_TRUE(Shown(hud_->mainPanel));
+  EXPECT_FALSE(Shown(hud_->playerRemaining));
 }
 
 TEST_F(MatchHudTest, GameOverHidesTheHudAndStopsTheFrameStep) {
   Run(6.0f);
-  const std::string clockText = hud->gameTimerText->text;
-  over = true;
-  rankings = {4, 1};
+  const std::string clockText = hud_->gameTimerText->text;
+  over_ = true;
+  rankings_ = {4, 1};
   Run(3.0f);
-  EXPECT_FALSE(hud->rootPanel->activeSelf());
-  EXPECT_EQ(hud->gameTimerText->text, clockText) << "nothing else of the frame step runs once the match is over";
-  GameOverPanel& panel = *hud->gameOverPanel;
+  EXPECT_FALSE(hud_->rootPanel->activeSelf());
+  EXPECT_EQ(hud_->gameTimerText->text, clockText) << "nothing else of the frame step runs once the match is over";
+  GameOverPanel& panel = *hud_->gameOverPanel;
   EXPECT_TRUE(panel.gameObject().activeInHierarchy());
   EXPECT_TRUE(panel.defeatLook->activeSelf());
   EXPECT_FALSE(panel.victoryLook->activeSelf());
@@ -157,11 +158,11 @@ TEST_F(MatchHudTest, GameOverHidesTheHudAndStopsTheFrameStep) {
 
 TEST_F(MatchHudTest, TimedMatchEndShowsTheWinnerOrADraw) {
   Run(6.0f, GameMapType::Default);
-  over = true;
-  draw = true;
-  rankings = {4, 1};
+  over_ = true;
+  draw_ = true;
+  rankings_ = {4, 1};
   Run(0.1f, GameMapType::Default);
-  GameOverPanel& panel = *hud->gameOverPanel;
+  GameOverPanel& panel = *hud_->gameOverPanel;
   EXPECT_TRUE(panel.timedLook->activeSelf());
   EXPECT_EQ(panel.winningPlayerText->text, "Draw!");
   EXPECT_FALSE(panel.subTextObject->activeSelf());
@@ -169,7 +170,7 @@ TEST_F(MatchHudTest, TimedMatchEndShowsTheWinnerOrADraw) {
 
 TEST_F(MatchHudTest, LineupShowsNamedCharactersWithTheLocalPlayerFirstAndRebuildsOnlyOnChange) {
   Run(0.2f);
-  LineupView& view = *hud->coreStartView;
+  LineupView& view = *hud_->coreStartView;
   ASSERT_EQ(view.existing.size(), 4u) << "the character without a name is left out";
   std::vector<std::string> names;
   for (const auto& item : view.existing) names.push_back(item->nameText->text);
@@ -180,7 +181,7 @@ TEST_F(MatchHudTest, LineupShowsNamedCharactersWithTheLocalPlayerFirstAndRebuild
   PlayerMatchItem* first = view.existing[0].get();
   Run(0.2f);
   EXPECT_EQ(view.existing[0].get(), first) << "the same count keeps the cards";
-  lineup[1].name = "Sorrel";
+  lineup_[1].name = "Sorrel";
   Run(0.1f);
   ASSERT_EQ(view.existing.size(), 5u);
   EXPECT_EQ(view.existing[2]->nameText->text, "Sorrel");
@@ -188,25 +189,25 @@ TEST_F(MatchHudTest, LineupShowsNamedCharactersWithTheLocalPlayerFirstAndRebuild
 
 TEST_F(MatchHudTest, KillsBecomeColouredMessagesWithTheirSounds) {
   Run(4.5f);
-  sounds.clear();
+  sounds_.clear();
   PlayerInstance me{1, "Pip"};
   me.isMine = true;
   PlayerInstance bot{9, "Hazel"};
   PlayerInstance other{2, "Rowan"};
-  hud->SomeoneKilledSomeone(bot, me, 3);
-  hud->SomeoneKilledSomeone(other, bot, 0);
-  hud->SomeoneKilledSomeone(me, me, 0);
-  MessagePanel& panel = *hud->messagePanel;
+  hud_->SomeoneKilledSomeone(bot, me, 3);
+  hud_->SomeoneKilledSomeone(other, bot, 0);
+  hud_->SomeoneKilledSomeone(me, me, 0);
+  MessagePanel& panel = *hud_->messagePanel;
   ASSERT_EQ(panel.feed.lines().size(), 3u);
   EXPECT_EQ(panel.lines[0]->GetComponentInChildren<engine::Text>(true)->text, "You've been defeated!");
   EXPECT_EQ(panel.lines[0]->GetComponentInChildren<engine::Text>(true)->color, panel.deathColor);
   EXPECT_EQ(panel.lines[2]->GetComponentInChildren<engine::Text>(true)->text, "You defeated Hazel!");
   EXPECT_EQ(panel.lines[2]->GetComponentInChildren<engine::Text>(true)->color, panel.killColor);
   EXPECT_EQ(panel.lines[1]->GetComponentInChildren<engine::Text>(true)->color, panel.normalColor);
-  ASSERT_EQ(sounds.size(), 2u);
-  EXPECT_EQ(sounds[0].kind, HudSound::Kind::Kill);
-  EXPECT_FLOAT_EQ(sounds[0].pitch, 1 + 9 * 0.5f / 10) << "a chain of 3 with a table of 5 rows";
-  EXPECT_EQ(sounds[1].kind, HudSound::Kind::Die);
+  ASSERT_EQ(sounds_.size(), 2u);
+  EXPECT_EQ(sounds_[0].kind, HudSound::Kind::Kill);
+  EXPECT_FLOAT_EQ(sounds_[0].pitch, 1 + 9 * 0.5f / 10) << "a chain of 3 with a table of 5 rows";
+  EXPECT_EQ(sounds_[1].kind, HudSound::Kind::Die);
 
   Run(panel.feed.lifetime + 0.1f);
   EXPECT_FALSE(panel.lines[0]->activeSelf()) << "messages go after their lifetime";
@@ -214,29 +215,29 @@ TEST_F(MatchHudTest, KillsBecomeColouredMessagesWithTheirSounds) {
 
 TEST_F(MatchHudTest, MultikillPopupShowsForRowsThatNotify) {
   Run(5.0f);
-  multikill = 2;
+  multikill_ = 2;
   Run(0.1f);
-  EXPECT_TRUE(Shown(hud->multikillPopup));
-  EXPECT_EQ(hud->multikillText->text, "Double Kill (+2)");
+  EXPECT_TRUE(Shown(hud_->multikillPopup));
+  EXPECT_EQ(hud_->multikillText->text, "Double Kill (+2)");
   Run(2.0f);
-  EXPECT_FALSE(Shown(hud->multikillPopup));
-  multikill = 3;  // "Triple Kill" does not notify
+  EXPECT_FALSE(Shown(hud_->multikillPopup));
+  multikill_ = 3;  // "Triple Kill" does not notify
   Run(0.1f);
-  EXPECT_EQ(hud->lastMultikillValue, 3);
-  EXPECT_FALSE(Shown(hud->multikillPopup));
+  EXPECT_EQ(hud_->lastMultikillValue, 3);
+  EXPECT_FALSE(Shown(hud_->multikillPopup));
 }
 
 TEST_F(MatchHudTest, TextsStayInsideTheSafeAreaOfANotchedPhone) {
   // A landscape phone with its notch on the left and rounded corners: 132 px lost at each side, 63 at the bottom.
   SafeArea::SetProvider([] { return SafeRect{132, 63, 1920 - 264, 1080 - 63}; });
   Run(5.0f);
-  const engine::UiRect counter = hud->playerRemaining->GetComponent<engine::RectTransform>()->canvasRect();
-  const engine::UiRect clock = hud->gameTimer->GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::UiRect counter = hud_->playerRemaining->GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::UiRect clockRect = hud_->gameTimer->GetComponent<engine::RectTransform>()->canvasRect();
   SafeArea::ClearProvider();
   EXPECT_GE(counter.x, 132);
   EXPECT_LE(counter.x, 132 + 80) << "the counter keeps to the safe area's left edge";
-  EXPECT_NEAR(clock.center().x, 132 + (1920 - 264) / 2.0f, 2);
-  EXPECT_LE(clock.max().y, 1080);
+  EXPECT_NEAR(clockRect.center().x, 132 + (1920 - 264) / 2.0f, 2);
+  EXPECT_LE(clockRect.max().y, 1080);
 }
 
 TEST_F(HudTest, BarOverAHeadFollowsItsCharacterAndHidesWithoutIt) {
