@@ -20,6 +20,7 @@
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
+#include "meta/views/MenuViewsScene.h"
 #include "services/gallery/UiGallery.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/EnvironmentConfigurationManager.h"
@@ -30,6 +31,7 @@ namespace {
 void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
+  bb::RegisterMenuViewsScene();
   shooter::RegisterSandboxScene();
 }
 
