@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/FocusNavigator.h"
 #include "meta/views/MenuViewsScene.h"
 #include "meta/views/ResultsView.h"
 #include "meta/views/SetNameView.h"
@@ -136,6 +137,18 @@ TEST_F(MenuViewsScreenTest, RewardRevealShowsTheUnlockedHeroWithItsGun) {
   auto p = Shoot({bb::MenuViewsPage::Reward, 120}, "MenuReward.png");
   ASSERT_TRUE(p);
   EXPECT_GT(p->Count(520, 500, 240, 80, Green), 8000);  // OK has grown in
+}
+
+TEST_F(MenuViewsScreenTest, KeyboardFocusFramesTheFocusedButton) {
+  auto focus = [] { engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Next); };
+  std::string path = (dir.Path() / "focus.png").string();
+  auto p = Render({bb::MenuViewsPage::Matchmaking, 30, 20, focus}, path);
+  ASSERT_TRUE(p);
+  // The cancel button (the screen's only widget) wears the gold frame around its 227 x 80 pixels at
+  // (527, 400); nothing gold just inside it.
+  int frame = p->Count(530, 394, 220, 6, Gold) + p->Count(530, 480, 220, 6, Gold);
+  EXPECT_GT(frame, 1500);
+  EXPECT_LT(p->Count(540, 470, 200, 6, Gold), 100);
 }
 
 }  // namespace
