@@ -50,7 +50,7 @@ class FocusNavigatorTest : public GfxTest {
     Frames(1);
   }
   std::string FocusedName() {
-    Selectable* s = FocusNavigator::focused();
+    Selectable* s = FocusNavigator::Focused();
     return s ? s->gameObject().name : "";
   }
   GameObject* canvas = nullptr;
@@ -76,10 +76,10 @@ TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestWidgetThatWayAndStopAtTheEdge) 
     SDL_Scancode key;
     const char* expected;
   };
-  const Step steps[] = {{SDL_SCANCODE_DOWN, "Play"},   // nothing focused: the first widget
+  const Step steps[] = {{SDL_SCANCODE_DOWN, "Play"},  // nothing focused: the first widget
                         {SDL_SCANCODE_RIGHT, "Road"},  {SDL_SCANCODE_RIGHT, "Road"},  // nothing further right
-                        {SDL_SCANCODE_DOWN, "Cheats"}, {SDL_SCANCODE_LEFT, "Heroes"},
-                        {SDL_SCANCODE_DOWN, "Name"},   {SDL_SCANCODE_UP, "Heroes"},   {SDL_SCANCODE_UP, "Play"}};
+                        {SDL_SCANCODE_DOWN, "Cheats"}, {SDL_SCANCODE_LEFT, "Heroes"}, {SDL_SCANCODE_DOWN, "Name"},
+                        {SDL_SCANCODE_UP, "Heroes"},   {SDL_SCANCODE_UP, "Play"}};
   for (const Step& step : steps) {
     Key(step.key);
     EXPECT_EQ(FocusedName(), step.expected) << "after key " << SDL_GetScancodeName(step.key);
@@ -122,7 +122,7 @@ TEST_F(FocusNavigatorTest, ATapClearsKeyboardFocus) {
   Key(SDL_SCANCODE_TAB);
   ASSERT_EQ(FocusedName(), "Play");
   Tap(960 + 200, 540 - 200);  // Road
-  EXPECT_EQ(FocusNavigator::focused(), nullptr);
+  EXPECT_EQ(FocusNavigator::Focused(), nullptr);
   EXPECT_EQ(clicked, "Road;");
 }
 

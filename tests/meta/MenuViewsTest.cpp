@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "data/ProtoData.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "meta/MetaAudioManager.h"
 #include "meta/PlayerModel.h"
 #include "meta/views/MenuViews.h"
 #include "support/GfxAppTest.h"
@@ -42,21 +46,47 @@ TEST(MainMenuStateTest, TrophyBarClaimHintPointerAndBadgesFollowTheProfile) {
   const std::vector<Case> cases = {
       {"a new player: empty bar, the pointer", [](PlayerModel&) {}, 0.0f, false, true, false, false},
       {"half-way between 10 and 30", [](PlayerModel& p) { p.Trophies = 20; }, 0.5f, false, false, false, false},
-      {"19 trophies still shows the pointer", [](PlayerModel& p) { p.Trophies = 19; }, 0.45f, false, true, false, false},
+      {"19 trophies still shows the pointer", [](PlayerModel& p) { p.Trophies = 19; }, 0.45f, false, true, false,
+       false},
       {"a collectable milestone, even after falling below it",
-       [](PlayerModel& p) { p.Trophies = 5; p.CollectableTrophyRoadMilestones = {10}; }, 1.0f, true, false, false, false},
+       [](PlayerModel& p) {
+         p.Trophies = 5;
+         p.CollectableTrophyRoadMilestones = {10};
+       },
+       1.0f, true, false, false, false},
       {"a collectable milestone already collected is no claim",
-       [](PlayerModel& p) { p.Trophies = 40; p.CollectableTrophyRoadMilestones = {10}; p.CollectedTrophyRoadMilestones = {10}; },
+       [](PlayerModel& p) {
+         p.Trophies = 40;
+         p.CollectableTrophyRoadMilestones = {10};
+         p.CollectedTrophyRoadMilestones = {10};
+       },
        1.0f / 3.0f, false, false, false, false},
-      {"past the last milestone the bar overfills", [](PlayerModel& p) { p.Trophies = 75; }, 1.5f, false, false, false, false},
+      {"past the last milestone the bar overfills", [](PlayerModel& p) { p.Trophies = 75; }, 1.5f, false, false, false,
+       false},
       {"coins and tokens for the step: upgradeable",
-       [](PlayerModel& p) { p.Coins = 100; p.HeroModels[0].Tokens = 10; }, 0.0f, false, true, false, true},
+       [](PlayerModel& p) {
+         p.Coins = 100;
+         p.HeroModels[0].Tokens = 10;
+       },
+       0.0f, false, true, false, true},
       {"one coin short: not upgradeable",
-       [](PlayerModel& p) { p.Coins = 99; p.HeroModels[0].Tokens = 10; }, 0.0f, false, true, false, false},
+       [](PlayerModel& p) {
+         p.Coins = 99;
+         p.HeroModels[0].Tokens = 10;
+       },
+       0.0f, false, true, false, false},
       {"a locked hero's tokens do not count",
-       [](PlayerModel& p) { p.Coins = 500; p.HeroModels[1].Tokens = 50; }, 0.0f, false, true, false, false},
+       [](PlayerModel& p) {
+         p.Coins = 500;
+         p.HeroModels[1].Tokens = 50;
+       },
+       0.0f, false, true, false, false},
       {"a new hero hides the upgrade badge",
-       [](PlayerModel& p) { p.Coins = 100; p.HeroModels[0].Tokens = 10; p.HeroModels[2].Unlocked = true; },
+       [](PlayerModel& p) {
+         p.Coins = 100;
+         p.HeroModels[0].Tokens = 10;
+         p.HeroModels[2].Unlocked = true;
+       },
        0.0f, false, true, true, false},
   };
   bb::ProtoData data = Data();
@@ -92,7 +122,10 @@ TEST(ConnectionStatusTest, TextAndColourFollowTheServiceState) {
   };
   const std::vector<Case> cases = {
       {{true, false, false, false, "Local", 23}, "Connected! (Local) | Ping: 23", true, true},
-      {{true, false, true, false, "Local", 23}, "Finding network...", true, false},  // in a room: ready, not handed over
+      {{true, false, true, false, "Local", 23},
+       "Finding network...",
+       true,
+       false},  // in a room: ready, not handed over
       {{false, false, false, true, "", 0}, "Connecting...", false, false},
       {{false, false, false, false, "", 0}, "Finding network...", false, false},
       {{true, true, false, false, "Local", 5}, "Finding network...", true, false},
@@ -334,12 +367,12 @@ TEST_F(MenuViewsTest, ResultsRevealPartsInTurnAndTheFlightCountsTheTopBarAndTheB
   int finished = 0;
   results.OnFlightFinished.AddListener([&] { ++finished; });
   results.proceedButton->Press();
-  EXPECT_EQ(views.topBar->trophies(), 20);
+  EXPECT_EQ(views.topBar->Trophies(), 20);
   EXPECT_EQ(views.mainMenu->trophiesText->text, "20");
   for (int frame = 0; frame < 120 && finished == 0; ++frame) {
     Frames(1);
     int shown = std::stoi(views.mainMenu->trophiesText->text);
-    EXPECT_EQ(views.topBar->trophies(), shown);
+    EXPECT_EQ(views.topBar->Trophies(), shown);
     if (counts.empty() || counts.back() != shown) {
       counts.push_back(shown);
       fills.push_back(views.mainMenu->trophySlider->fillAmount);
@@ -380,9 +413,11 @@ TEST_F(MenuViewsTest, ALoneFloaterGrowsLargerAndLandsAfterItsWait) {
   bb::FloaterManager& floaters = *views.floaters;
   int arrived = 0;
   int all = 0;
-  floaters.FlyRewards(RewardType::Coin, {0, 0}, {-600, 400}, 1, [&] { ++arrived; }, [&] { ++all; });
+  floaters.FlyRewards(
+      RewardType::Coin, {0, 0}, {-600, 400}, 1, [&] { ++arrived; }, [&] { ++all; });
   Frames(31);  // 0.5 s: grown to its larger size, not yet launched
-  engine::GameObject* icon = floaters.transform().children().empty() ? nullptr : &floaters.transform().children()[0]->gameObject();
+  engine::GameObject* icon =
+      floaters.transform().children().empty() ? nullptr : &floaters.transform().children()[0]->gameObject();
   ASSERT_NE(icon, nullptr);
   EXPECT_NEAR(icon->transform().localScale.x, 1.3f, 0.01f);
   EXPECT_LE(icon->GetComponent<engine::RectTransform>()->localPosition().Length(), 200.5f);
@@ -398,9 +433,12 @@ TEST_F(MenuViewsTest, ALoneFloaterGrowsLargerAndLandsAfterItsWait) {
 TEST_F(MenuViewsTest, AnArrivalMayStartAnotherFlight) {
   bb::FloaterManager& floaters = *views.floaters;
   int second = 0;
-  floaters.FlyRewards(RewardType::Trophy, {0, 0}, {100, 100}, 3,
-                      [&] { floaters.FlyRewards(RewardType::Coin, {0, 0}, {50, 50}, 2, nullptr, [&] { ++second; }); },
-                      nullptr);
+  floaters.FlyRewards(
+      RewardType::Trophy, {0, 0}, {100, 100}, 3,
+      [&] {
+        floaters.FlyRewards(RewardType::Coin, {0, 0}, {50, 50}, 2, nullptr, [&] { ++second; });
+      },
+      nullptr);
   Frames(180);
   EXPECT_EQ(second, 3);
   EXPECT_EQ(floaters.FlyingCount(), 0);
@@ -443,7 +481,10 @@ TEST_F(MenuViewsTest, ErrorPopupFadesOutThenHidesAndRaisesOnClosingOnce) {
   popup.Show();
   EXPECT_EQ(popup.titleText->text, "Disconnected");
   int closed = 0;
-  popup.OnClosing.AddListener([&] { EXPECT_FALSE(popup.gameObject().activeSelf()); ++closed; });
+  popup.OnClosing.AddListener([&] {
+    EXPECT_FALSE(popup.gameObject().activeSelf());
+    ++closed;
+  });
   popup.closeButton->Press();
   popup.Close();
   Frames(15);
@@ -453,6 +494,29 @@ TEST_F(MenuViewsTest, ErrorPopupFadesOutThenHidesAndRaisesOnClosingOnce) {
   EXPECT_EQ(closed, 1);
   Frames(30);
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MenuViewsTest, ButtonsAndLandingTrophiesSoundThroughTheMetaAudioManager) {
+  engine::PlayerPrefs::DeleteAll();
+  if (!engine::Audio::Open()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  bb::MetaAudioManager& audio = bb::MetaAudioManager::EnsureExists();
+  auto clipOf = [&](bb::AudioClipType type) {
+    for (const auto& clip : audio.clips)
+      if (clip.audioClipType == type) return clip.clip;
+    return std::shared_ptr<engine::AudioClip>();
+  };
+  ASSERT_NE(clipOf(bb::AudioClipType::UIClick), nullptr);
+  views.mainMenu->gameObject().SetActive(true);
+  views.mainMenu->CustomClicked();  // the one button without a click
+  EXPECT_EQ(audio.sfxSource().clip, nullptr);
+  views.mainMenu->PlayClicked();
+  EXPECT_EQ(audio.sfxSource().clip, clipOf(bb::AudioClipType::UIClick));
+  views.floaters->FlyRewards(RewardType::Trophy, {0, 0}, {10, 10}, 2, nullptr, nullptr);
+  Frames(60);
+  EXPECT_EQ(audio.sfxSource().clip, clipOf(bb::AudioClipType::UIFloaterArrive));
+  engine::GameObject::Destroy(audio.gameObject());
+  Frames(1);
+  engine::MusicPlayer::ReleaseAll();
 }
 
 }  // namespace

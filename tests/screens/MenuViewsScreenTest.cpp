@@ -70,7 +70,7 @@ class MenuViewsScreenTest : public ::testing::Test {
     std::string path = (dir.Path() / reference).string();
     auto picture = Render(shot, path);
     if (picture) {
-      EXPECT_EQ(picture->width(), 1280);
+      EXPECT_EQ(picture->Width(), 1280);
       screens::ExpectMatchesReference(path, reference);
     }
     return picture;
@@ -96,9 +96,9 @@ TEST_F(MenuViewsScreenTest, MainMenuShowsPlayTheTrophyBarAndTheDevelopmentButton
   auto p = Shoot({bb::MenuViewsPage::MainMenu, 60}, "MenuMainMenu.png");
   ASSERT_TRUE(p);
   EXPECT_GT(p->Count(860, 440, 360, 110, Green), 25000);  // PLAY
-  EXPECT_GT(p->Count(930, 140, 120, 30, Gold), 1500);      // the trophy fill, 45 %
+  EXPECT_GT(p->Count(930, 140, 120, 30, Gold), 1500);     // the trophy fill, 45 %
   EXPECT_LT(p->Count(1100, 140, 120, 30, Gold), 100);     // and not beyond
-  EXPECT_GT(p->Count(40, 510, 260, 50, Purple), 5000);     // custom games
+  EXPECT_GT(p->Count(40, 510, 260, 50, Purple), 5000);    // custom games
 }
 
 TEST_F(MenuViewsScreenTest, MainMenuWithAClaimShowsAFullBarAndTheNewHeroBadge) {

@@ -22,8 +22,8 @@ struct Picture {
   ~Picture() {
     if (surface) SDL_FreeSurface(surface);
   }
-  int width() const { return surface->w; }
-  int height() const { return surface->h; }
+  int Width() const { return surface->w; }
+  int Height() const { return surface->h; }
   SDL_Color At(int x, int y) const {
     auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -58,18 +58,18 @@ inline void ExpectMatchesReference(const std::string& path, const std::string& r
   }
   auto expected = Load(reference.string());
   ASSERT_TRUE(expected) << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
-  ASSERT_EQ(expected->width(), picture->width());
-  ASSERT_EQ(expected->height(), picture->height());
+  ASSERT_EQ(expected->Width(), picture->Width());
+  ASSERT_EQ(expected->Height(), picture->Height());
   int differing = 0;
-  for (int y = 0; y < picture->height(); ++y) {
-    for (int x = 0; x < picture->width(); ++x) {
+  for (int y = 0; y < picture->Height(); ++y) {
+    for (int x = 0; x < picture->Width(); ++x) {
       SDL_Color a = picture->At(x, y);
       SDL_Color b = expected->At(x, y);
       int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       if (d > 48) ++differing;
     }
   }
-  double differs = static_cast<double>(differing) / (picture->width() * picture->height());
+  double differs = static_cast<double>(differing) / (picture->Width() * picture->Height());
   EXPECT_LT(differs, share) << differing << " pixels of " << path << " differ from " << reference;
 }
 

@@ -20,7 +20,7 @@ struct Candidate {
   Vec2 Center() const { return {screen.x + screen.w / 2, screen.y + screen.h / 2}; }
 };
 
-Ref<GameObject>& Focused() {
+Ref<GameObject>& FocusedObject() {
   static Ref<GameObject> focused;
   return focused;
 }
@@ -75,22 +75,22 @@ std::vector<Candidate> Reachable() {
 }
 
 InputField* EditingField() {
-  Selectable* current = FocusNavigator::focused();
+  Selectable* current = FocusNavigator::Focused();
   auto* field = dynamic_cast<InputField*>(current);
   return field && field->isFocused() ? field : nullptr;
 }
 
 }  // namespace
 
-Selectable* FocusNavigator::focused() {
-  GameObject* object = Focused().get();
+Selectable* FocusNavigator::Focused() {
+  GameObject* object = FocusedObject().get();
   if (!object || !object->activeInHierarchy()) return nullptr;
   auto* selectable = object->GetComponent<Selectable>();
   return selectable && selectable->enabled() ? selectable : nullptr;
 }
 
 void FocusNavigator::SetFocused(Selectable* selectable) {
-  Focused().Reset(selectable ? &selectable->gameObject() : nullptr);
+  FocusedObject().Reset(selectable ? &selectable->gameObject() : nullptr);
 }
 
 std::vector<Selectable*> FocusNavigator::Candidates() {
@@ -105,7 +105,7 @@ Selectable* FocusNavigator::Move(Direction direction) {
     SetFocused(nullptr);
     return nullptr;
   }
-  Selectable* current = focused();
+  Selectable* current = Focused();
   auto at = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.selectable == current; });
   if (at == all.end()) {
     SetFocused(all.front().selectable);
@@ -124,8 +124,10 @@ Selectable* FocusNavigator::Move(Direction direction) {
     for (const Candidate& c : all) {
       if (c.selectable == current) continue;
       Vec2 d = c.Center() - from;  // screen pixels, y down
-      float along = direction == Direction::Right ? d.x : direction == Direction::Left ? -d.x
-                  : direction == Direction::Down  ? d.y : -d.y;
+      float along = direction == Direction::Right  ? d.x
+                    : direction == Direction::Left ? -d.x
+                    : direction == Direction::Down ? d.y
+                                                   : -d.y;
       float across = (direction == Direction::Left || direction == Direction::Right) ? d.y : d.x;
       if (along <= 1.0f) continue;
       float score = along + 2.0f * std::fabs(across);
@@ -140,7 +142,7 @@ Selectable* FocusNavigator::Move(Direction direction) {
 }
 
 bool FocusNavigator::Submit() {
-  Selectable* current = focused();
+  Selectable* current = Focused();
   if (!current || !current->IsInteractable()) return false;
   if (auto* button = dynamic_cast<Button*>(current)) {
     button->Press();
@@ -177,7 +179,7 @@ void FocusNavigator::Process() {
 }
 
 void FocusNavigator::DrawHighlight(SDL_Renderer* renderer) {
-  Selectable* current = focused();
+  Selectable* current = Focused();
   if (!renderer || !current) return;
   for (const UiDrawItem& item : UiSystem::Collect()) {
     if (&item.graphic->gameObject() != &current->gameObject() || item.opacity <= 0.01f) continue;
@@ -195,6 +197,6 @@ void FocusNavigator::DrawHighlight(SDL_Renderer* renderer) {
   }
 }
 
-void FocusNavigator::Reset() { Focused().Reset(nullptr); }
+void FocusNavigator::Reset() { FocusedObject().Reset(nullptr); }
 
 }  // namespace engine

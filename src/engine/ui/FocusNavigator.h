@@ -32,7 +32,7 @@ class FocusNavigator {
   static bool Submit();
 
   // The focused widget, or nullptr (also once it is hidden, destroyed or no longer reachable).
-  static Selectable* focused();
+  static Selectable* Focused();
   static void SetFocused(Selectable* selectable);
   // The widgets that can take focus now, in reading order (rows top to bottom, then left to right).
   static std::vector<Selectable*> Candidates();

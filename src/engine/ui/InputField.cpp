@@ -75,7 +75,8 @@ void InputField::Update() {
   if (!focused_) return;
   // The Return that started the edit (keyboard focus) does not end it in the same frame.
   bool submit = Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER);
-  ApplyTyping(Input::TextInput(), Input::GetKeyDown(SDL_SCANCODE_BACKSPACE), submit && Time::frameCount() != focusFrame_);
+  ApplyTyping(Input::TextInput(), Input::GetKeyDown(SDL_SCANCODE_BACKSPACE),
+              submit && Time::frameCount() != focusFrame_);
 }
 
 void InputField::LateUpdate() {

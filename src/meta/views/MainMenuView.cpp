@@ -5,12 +5,12 @@
 
 #include "data/ProtoData.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "meta/AudioClipType.h"
 #include "meta/PlayerModel.h"
 #include "meta/SpriteScriptable.h"
 #include "meta/views/MenuStyle.h"
-#include "engine/ui/UiFactory.h"
 #include "services/widgets/Widgets.h"
 
 namespace bb {
@@ -89,7 +89,8 @@ void MainMenuView::Refresh(const MainMenuState& state) {
   if (GameObject* p = tutorialPointer.get()) p->SetActive(false);
 
   if (const SpriteScriptable* pictures = menu::Pictures()) {
-    if (Image* hero = heroImage.get()) menu::SetPicture(hero->gameObject(), pictures->GetHeroIcon(state.hero), menu::Gold);
+    if (Image* hero = heroImage.get())
+      menu::SetPicture(hero->gameObject(), pictures->GetHeroIcon(state.hero), menu::Gold);
     if (Image* gun = gunImage.get()) menu::SetPicture(gun->gameObject(), pictures->GetGun(state.hero), menu::Gold);
   }
   if (Text* name = heroNameText.get()) name->SetText(state.heroName);
@@ -206,7 +207,8 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
   view.collectable = claimIcon;
   view.trophyBarTarget = *road.transform().Find("TrophyIcon")->gameObject().GetComponent<RectTransform>();
 
-  GameObject& heroes = menu::Button("HeroesButton", root, {-700, 200}, {420, 150}, "HEROES", menu::ButtonStyle::Blue, 54);
+  GameObject& heroes =
+      menu::Button("HeroesButton", root, {-700, 200}, {420, 150}, "HEROES", menu::ButtonStyle::Blue, 54);
   GameObject& newBadge = menu::Button("NewHeroBadge", heroes, {170, 60}, {150, 70}, "NEW!", menu::ButtonStyle::Red, 34);
   newBadge.GetComponent<engine::Button>()->interactable = false;
   newBadge.GetComponent<engine::Button>()->disabledColor = Color::White();
@@ -217,8 +219,10 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
   view.newHeroNotif = newBadge;
   view.upgradeableHeroNotif = upgradeBadge;
 
-  GameObject& custom = menu::Button("CustomButton", root, {-700, -270}, {420, 110}, "CUSTOM GAMES", menu::ButtonStyle::Purple, 38);
-  GameObject& cheat = menu::Button("CheatButton", root, {-700, -400}, {420, 110}, "CHEATS", menu::ButtonStyle::Grey, 38);
+  GameObject& custom =
+      menu::Button("CustomButton", root, {-700, -270}, {420, 110}, "CUSTOM GAMES", menu::ButtonStyle::Purple, 38);
+  GameObject& cheat =
+      menu::Button("CheatButton", root, {-700, -400}, {420, 110}, "CHEATS", menu::ButtonStyle::Grey, 38);
   bind(custom, &MainMenuView::CustomClicked);
   bind(cheat, &MainMenuView::CheatButtonClicked);
   view.customButton = custom;

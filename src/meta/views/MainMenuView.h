@@ -76,7 +76,7 @@ class MainMenuView : public engine::Cloneable<MainMenuView> {
 
   // Redraws everything from the state; the claim pulses and the pointer's bob restart from rest.
   void Refresh(const MainMenuState& state);
-  const MainMenuState& state() const { return state_; }
+  const MainMenuState& State() const { return state_; }
   // Sets just the trophy bar, as the trophy flight after a match counts up.
   void SetTrophyBar(float fill, int trophies);
 

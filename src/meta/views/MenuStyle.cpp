@@ -1,12 +1,12 @@
 #include "meta/views/MenuStyle.h"
 
 #include "engine/core/Application.h"
+#include "engine/log/Log.h"
 #include "engine/render/SpriteSheets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/log/Log.h"
 #include "meta/MetaAudioManager.h"
 #include "meta/SpriteScriptable.h"
 #include "services/widgets/Widgets.h"
@@ -17,9 +17,7 @@ using namespace engine;
 
 namespace {
 
-SDL_Renderer* CurrentRenderer() {
-  return Application::HasCurrent() ? Application::Current().renderer() : nullptr;
-}
+SDL_Renderer* CurrentRenderer() { return Application::HasCurrent() ? Application::Current().renderer() : nullptr; }
 
 const char* ButtonSheet(ButtonStyle style) {
   switch (style) {

@@ -33,9 +33,8 @@ void SetPicture(engine::GameObject& object, const std::string& sheet, const engi
                 const std::string& frame = {});
 
 // A bold text with a dark outline.
-engine::GameObject& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                          engine::Vec2 size, const std::string& text, float fontSize,
-                          const engine::Color& color = engine::Color::White(),
+engine::GameObject& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                          const std::string& text, float fontSize, const engine::Color& color = engine::Color::White(),
                           engine::TextAlign align = engine::TextAlign::Center);
 // A text of ink colour without outline, for light panels.
 engine::GameObject& InkLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
@@ -45,17 +44,16 @@ engine::GameObject& InkLabel(const std::string& name, engine::GameObject& parent
 engine::GameObject& Picture(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
                             engine::Vec2 size, const std::string& sheet, const std::string& frame = {});
 // A light ("Panel") or dark ("PanelDark") sliced panel.
-engine::GameObject& Panel(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                          engine::Vec2 size, bool dark = false);
+engine::GameObject& Panel(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                          bool dark = false);
 // A button of the art with a bold outlined label ("Label") that shrinks a little while pressed.
 engine::GameObject& Button(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
                            engine::Vec2 size, const std::string& label, ButtonStyle style, float fontSize = 48);
 // A fill bar: a dark sliced back with a gold horizontal fill child ("Fill"); returns the back.
-engine::GameObject& Bar(const std::string& name, engine::GameObject& parent, engine::Vec2 position,
-                        engine::Vec2 size, const std::string& fillSheet = "BarFillGold");
+engine::GameObject& Bar(const std::string& name, engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size,
+                        const std::string& fillSheet = "BarFillGold");
 // A full-screen layer that dims what is under it and takes every tap (popups, reveals).
-engine::GameObject& Blocker(const std::string& name, engine::GameObject& parent,
-                            const engine::Color& color = Dim);
+engine::GameObject& Blocker(const std::string& name, engine::GameObject& parent, const engine::Color& color = Dim);
 // A node stretched over its parent: the root of a view.
 engine::GameObject& ViewRoot(const std::string& name, engine::GameObject& parent);
 

@@ -81,9 +81,7 @@ void BuildMenuViewsPage(MenuViewsPage page, bool switcher) {
       break;
     }
     case MenuViewsPage::MainMenu:
-    case MenuViewsPage::MainMenuClaim:
-      ShowMainMenu(views, page == MenuViewsPage::MainMenuClaim);
-      break;
+    case MenuViewsPage::MainMenuClaim: ShowMainMenu(views, page == MenuViewsPage::MainMenuClaim); break;
     case MenuViewsPage::Matchmaking:
       views.topBar->gameObject().SetActive(false);
       views.searchingPlayers->gameObject().SetActive(true);
@@ -117,11 +115,11 @@ void BuildMenuViewsPage(MenuViewsPage page, bool switcher) {
       });
       break;
     }
-    case MenuViewsPage::Count:
-      break;
+    case MenuViewsPage::Count: break;
   }
   if (!switcher) return;
-  GameObject& next = menu::Button("NextViewButton", *views.canvas, {}, {300, 90}, "NEXT VIEW", menu::ButtonStyle::Grey, 34);
+  GameObject& next =
+      menu::Button("NextViewButton", *views.canvas, {}, {300, 90}, "NEXT VIEW", menu::ButtonStyle::Grey, 34);
   menu::Pin(next, {1, 0}, {-30, 30});
   menu::Label("PageName", next, {0, 80}, {420, 50}, MenuViewsPageName(page), 30);
   next.GetComponent<engine::Button>()->onClick.AddListener([] {

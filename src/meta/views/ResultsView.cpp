@@ -65,7 +65,8 @@ void ResultsView::StartShow(const ResultsState& state) {
   }
   if (Button* proceed = proceedButton.get()) proceed->gameObject().SetActive(false);
   if (const SpriteScriptable* pictures = menu::Pictures()) {
-    if (Image* hero = heroImage.get()) menu::SetPicture(hero->gameObject(), pictures->GetHeroIcon(state.hero), menu::Gold);
+    if (Image* hero = heroImage.get())
+      menu::SetPicture(hero->gameObject(), pictures->GetHeroIcon(state.hero), menu::Gold);
     if (Image* gun = gunImage.get()) menu::SetPicture(gun->gameObject(), pictures->GetGun(state.hero), menu::Gold);
   }
   if (Text* rank = rankText.get()) rank->SetText("Your Rank: " + std::to_string(state.matchPosition));
@@ -115,7 +116,8 @@ void ResultsView::Close() {
           ResultsView* view = self.get();
           if (!view) return;
           ++*current;
-          if (MainMenuView* menuView = view->mainMenu.get()) menuView->SetTrophyBar(view->state_.FillFor(*current), *current);
+          if (MainMenuView* menuView = view->mainMenu.get())
+            menuView->SetTrophyBar(view->state_.FillFor(*current), *current);
           if (TopBar* bar = view->topBar.get()) bar->HoldTrophies(*current);
         },
         [self] {
@@ -148,7 +150,8 @@ ResultsView& ResultsView::Build(GameObject& parent) {
   GameObject& trophyIcon = menu::Picture("TrophyIcon", trophyLine, {-160, 0}, {130, 130}, "Trophy");
   GameObject& trophies = menu::InkLabel("TrophiesText", trophyLine, {70, 0}, {300, 130}, "+0", 84);
   GameObject& progress = menu::Bar("ProgressBar", window, {300, -150}, {520, 50});
-  GameObject& proceed = menu::Button("ProceedButton", window, {300, -260}, {480, 150}, "PROCEED", menu::ButtonStyle::Green, 62);
+  GameObject& proceed =
+      menu::Button("ProceedButton", window, {300, -260}, {480, 150}, "PROCEED", menu::ButtonStyle::Green, 62);
 
   auto& view = root.AddComponent<ResultsView>();
   view.rankLine = rankLine;

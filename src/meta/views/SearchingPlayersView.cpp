@@ -97,7 +97,8 @@ SearchingPlayersView& SearchingPlayersView::Build(GameObject& parent) {
   GameObject& tip = menu::Panel("TipPanel", root, {0, -390}, {1240, 170});
   GameObject& tipTitle = menu::InkLabel("TipTitle", tip, {-500, 0}, {180, 120}, "TIP:", 48);
   GameObject& tipBody = menu::InkLabel("TipBody", tip, {90, 0}, {960, 150}, "", 38, TextAlign::Left);
-  GameObject& cancel = menu::Button("CancelButton", window, {0, -200}, {340, 120}, "CANCEL", menu::ButtonStyle::Red, 48);
+  GameObject& cancel =
+      menu::Button("CancelButton", window, {0, -200}, {340, 120}, "CANCEL", menu::ButtonStyle::Red, 48);
 
   view.titleText = menu::TextOf(title);
   view.subtitleText = menu::TextOf(subtitle);

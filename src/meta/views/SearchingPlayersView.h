@@ -41,7 +41,7 @@ class SearchingPlayersView : public engine::Cloneable<SearchingPlayersView> {
   void ShowTutorial();
   // The count shown (clamped to 0..8) and as many lit seats.
   void SetPlayersFound(int found);
-  int playersFound() const { return found_; }
+  int PlayersFound() const { return found_; }
   void ResetProgressTimer() { errorPopupTimer = 0; }
   bool TimedOut() const { return errorPopupTimer > TimeOut; }
   // Bound to the cancel button: raises OnCancelClicked and plays UIClick.

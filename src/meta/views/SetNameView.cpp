@@ -96,10 +96,12 @@ SetNameView& SetNameView::Build(GameObject& parent) {
     text.raycastTarget = false;
     text.gameObject().GetComponent<RectTransform>()->sizeDelta = {-60, 0};
   }
-  GameObject& generate = menu::Button("GenerateButton", window, {370, 40}, {250, 130}, "RANDOM", menu::ButtonStyle::Purple, 44);
+  GameObject& generate =
+      menu::Button("GenerateButton", window, {370, 40}, {250, 130}, "RANDOM", menu::ButtonStyle::Purple, 44);
   GameObject& error = menu::Label("ErrorText", window, {0, -80}, {1040, 70}, "", 42, menu::ErrorRed);
   menu::TextOf(error).outlineWidth = 0;
-  GameObject& confirm = menu::Button("ConfirmButton", window, {0, -220}, {480, 150}, "CONFIRM", menu::ButtonStyle::Green, 62);
+  GameObject& confirm =
+      menu::Button("ConfirmButton", window, {0, -220}, {480, 150}, "CONFIRM", menu::ButtonStyle::Green, 62);
 
   auto& view = root.AddComponent<SetNameView>();
   view.inputField = field;

@@ -37,7 +37,7 @@ void TopBar::Update() {
 
 void TopBar::Show() {
   if (Text* c = coinsText.get()) c->SetText(std::to_string(coins_));
-  if (Text* t = trophiesText.get()) t->SetText(std::to_string(trophies()));
+  if (Text* t = trophiesText.get()) t->SetText(std::to_string(Trophies()));
 }
 
 TopBar& TopBar::Build(GameObject& parent) {

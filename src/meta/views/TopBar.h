@@ -24,8 +24,8 @@ class TopBar : public engine::Cloneable<TopBar> {
   void SetValues(int coins, int trophies);
   void HoldTrophies(int shown);
   void ReleaseTrophies();
-  int coins() const { return coins_; }
-  int trophies() const { return held_.value_or(trophies_); }
+  int Coins() const { return coins_; }
+  int Trophies() const { return held_.value_or(trophies_); }
 
   void Update() override;
 
