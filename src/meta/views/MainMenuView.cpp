@@ -189,6 +189,7 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
   view.gunImage = menu::ImageOf(gun);
   view.heroNameText = menu::TextOf(heroName);
 
+  // The side columns keep to the screen's edges, so wider phones spread the menu out.
   // The trophy bar is the trophy-road button.
   GameObject& road = menu::Button("TrophyRoadButton", root, {600, 330}, {660, 170}, "", menu::ButtonStyle::Purple);
   menu::SetPicture(road, "PanelDark", Color::FromBytes(44, 36, 90));
@@ -199,6 +200,7 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
   GameObject& trophies = menu::Label("Trophies", bar, {}, {460, 54}, "0", 40);
   GameObject& claimText = menu::Label("ClaimText", bar, {}, {460, 54}, "CLAIM REWARD!", 36);
   GameObject& claimIcon = menu::Picture("ClaimIcon", road, {290, 40}, {100, 100}, "Icons", "Star");
+  menu::Pin(road, {1, 0.5f}, {-30, 330});
   bind(road, &MainMenuView::TrophyRoadClicked);
   view.trophyRoadButton = *road.GetComponent<engine::Button>();
   view.trophySlider = menu::ImageOf(bar.transform().Find("Fill")->gameObject());
@@ -214,6 +216,7 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
   newBadge.GetComponent<engine::Button>()->disabledColor = Color::White();
   menu::ImageOf(newBadge).raycastTarget = false;
   GameObject& upgradeBadge = menu::Picture("UpgradeBadge", heroes, {190, 60}, {90, 90}, "Icons", "Upgrade");
+  menu::Pin(heroes, {0, 0.5f}, {50, 200});
   bind(heroes, &MainMenuView::CharacterSelectionClicked);
   view.heroesButton = *heroes.GetComponent<engine::Button>();
   view.newHeroNotif = newBadge;
@@ -223,16 +226,20 @@ MainMenuView& MainMenuView::Build(GameObject& parent) {
       menu::Button("CustomButton", root, {-700, -270}, {420, 110}, "CUSTOM GAMES", menu::ButtonStyle::Purple, 38);
   GameObject& cheat =
       menu::Button("CheatButton", root, {-700, -400}, {420, 110}, "CHEATS", menu::ButtonStyle::Grey, 38);
+  menu::Pin(custom, {0, 0.5f}, {50, -270});
+  menu::Pin(cheat, {0, 0.5f}, {50, -400});
   bind(custom, &MainMenuView::CustomClicked);
   bind(cheat, &MainMenuView::CheatButtonClicked);
   view.customButton = custom;
   view.cheatButton = cheat;
 
   GameObject& play = menu::Button("PlayButton", root, {600, -210}, {580, 200}, "PLAY", menu::ButtonStyle::Green, 90);
+  menu::Pin(play, {1, 0.5f}, {-70, -210});
   bind(play, &MainMenuView::PlayClicked);
   view.playButton = *play.GetComponent<engine::Button>();
   // The pointer's rest is just under the button; it bobs down from there and back.
   GameObject& pointerRest = UiFactory::Node("TutorialPointerRest", root, {700, -370}, {120, 120});
+  menu::Pin(pointerRest, {1, 0.5f}, {-200, -370});
   GameObject& pointer = menu::Picture("TutorialPointer", pointerRest, {0, 0}, {120, 120}, "Icons", "Hand");
   view.tutorialPointer = pointer;
 
