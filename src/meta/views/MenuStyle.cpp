@@ -113,7 +113,8 @@ GameObject& Button(const std::string& name, GameObject& parent, Vec2 position, V
     // The art's highlight sits in the upper part: the label rides a little low to look centred.
     child->gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -3};
   }
-  button.AddComponent<PressedButtonTransition>();
+  // Buttons that grow in with a reveal may be pressed before they reach full size: their rest is 1.
+  button.AddComponent<PressedButtonTransition>().restScale = {1, 1, 1};
   return button;
 }
 
