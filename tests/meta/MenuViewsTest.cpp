@@ -8,6 +8,8 @@
 #include "data/ProtoData.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/MusicPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/MetaAudioManager.h"
 #include "meta/PlayerModel.h"
@@ -494,6 +496,40 @@ TEST_F(MenuViewsTest, ErrorPopupFadesOutThenHidesAndRaisesOnClosingOnce) {
   EXPECT_EQ(closed, 1);
   Frames(30);
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MenuViewsTest, TheMainMenuAnswersATapAndTheKeyboard) {
+  views.mainMenu->gameObject().SetActive(true);
+  bb::MainMenuState state;
+  state.developmentBuild = true;
+  views.mainMenu->Refresh(state);
+  int plays = 0;
+  int roads = 0;
+  views.mainMenu->OnPlayClicked.AddListener([&] { ++plays; });
+  views.mainMenu->OnTrophyRodClicked.AddListener([&] { ++roads; });
+  Frames(1);
+  // PLAY keeps 70 units from the right edge, 580 x 200, 210 below the middle: its centre on a 1920 x 1080 screen.
+  auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    engine::Input::HandleEvent(event);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 1920 - 70 - 290, 540 + 210);
+  Frames(1);
+  mouse(SDL_MOUSEBUTTONUP, 1920 - 70 - 290, 540 + 210);
+  Frames(1);
+  EXPECT_EQ(plays, 1);
+
+  // Every button of the menu takes keyboard focus; Return on the trophy bar opens the trophy road.
+  std::vector<engine::Selectable*> reachable = engine::FocusNavigator::Candidates();
+  EXPECT_EQ(reachable.size(), 5u);  // trophy road, heroes, custom games, cheats, play
+  engine::FocusNavigator::SetFocused(views.mainMenu->trophyRoadButton.get());
+  EXPECT_TRUE(engine::FocusNavigator::Submit());
+  EXPECT_EQ(roads, 1);
+  EXPECT_EQ(engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Down), views.mainMenu->playButton.get());
 }
 
 TEST_F(MenuViewsTest, ButtonsAndLandingTrophiesSoundThroughTheMetaAudioManager) {
