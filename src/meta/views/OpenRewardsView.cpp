@@ -34,7 +34,7 @@ void OpenRewardsView::Setup(RewardType type, int amount, const std::string& unlo
   closing_ = false;
   Tweener::Kill(this);
   if (Text* t = amountText.get()) {
-    t->SetText("+" + std::to_string(amount));
+    t->SetText(std::string("+").append(std::to_string(amount)));
     t->gameObject().SetActive(true);
   }
   for (Image* picture : {gunImage.get(), heroIcon.get(), currencyIcon.get()}) {

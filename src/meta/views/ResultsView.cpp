@@ -45,7 +45,8 @@ float ResultsState::FillFor(int trophies) const {
 }
 
 std::string ResultsView::TrophyChangeText(int trophyAmount) {
-  return trophyAmount > 0 ? "+" + std::to_string(trophyAmount) : std::to_string(trophyAmount);
+  // Appending rather than "+" + text: GCC 12 warns falsely (-Wrestrict) on the operator form.
+  return trophyAmount > 0 ? std::string("+").append(std::to_string(trophyAmount)) : std::to_string(trophyAmount);
 }
 
 void ResultsView::GrowIn(GameObject* object) {
