@@ -139,6 +139,13 @@ TEST_F(MenuViewsScreenTest, RewardRevealShowsTheUnlockedHeroWithItsGun) {
   EXPECT_GT(p->Count(520, 500, 240, 80, Green), 8000);  // OK has grown in
 }
 
+TEST_F(MenuViewsScreenTest, CoinRewardShowsTheCoinAndItsAmount) {
+  auto p = Shoot({bb::MenuViewsPage::RewardCoins, 120}, "MenuRewardCoins.png");
+  ASSERT_TRUE(p);
+  EXPECT_GT(p->Count(560, 250, 160, 160, Gold), 8000);  // the coin
+  EXPECT_GT(p->Count(560, 470, 160, 50, White), 1000);  // "+50"
+}
+
 TEST_F(MenuViewsScreenTest, KeyboardFocusFramesTheFocusedButton) {
   auto focus = [] { engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Next); };
   std::string path = (dir.Path() / "focus.png").string();

@@ -58,6 +58,7 @@ const char* MenuViewsPageName(MenuViewsPage page) {
     case MenuViewsPage::Results: return "Results";
     case MenuViewsPage::Naming: return "Naming";
     case MenuViewsPage::Reward: return "Reward";
+    case MenuViewsPage::RewardCoins: return "RewardCoins";
     case MenuViewsPage::Count: break;
   }
   return "?";
@@ -105,9 +106,14 @@ void BuildMenuViewsPage(MenuViewsPage page, bool switcher) {
       views.setName->generateName = SampleName;
       views.setName->Show(std::nullopt);
       break;
-    case MenuViewsPage::Reward: {
+    case MenuViewsPage::Reward:
+    case MenuViewsPage::RewardCoins: {
       ShowMainMenu(views, false);
-      views.openRewards->Setup(RewardType::SniperUnlock, 1, "Tamsin Vole");
+      if (page == MenuViewsPage::Reward) {
+        views.openRewards->Setup(RewardType::SniperUnlock, 1, "Tamsin Vole");
+      } else {
+        views.openRewards->Setup(RewardType::Coin, 50);
+      }
       views.openRewards->gameObject().SetActive(true);
       Ref<OpenRewardsView> reveal(views.openRewards);
       UiFader::FadeIn(reveal->gameObject(), 0.4f)->OnComplete([reveal] {

@@ -8,7 +8,18 @@ namespace bb {
 
 inline constexpr const char* MenuViewsSceneName = "MenuViews";
 
-enum class MenuViewsPage { Loading, ErrorPopup, MainMenu, MainMenuClaim, Matchmaking, Results, Naming, Reward, Count };
+enum class MenuViewsPage {
+  Loading,
+  ErrorPopup,
+  MainMenu,
+  MainMenuClaim,
+  Matchmaking,
+  Results,
+  Naming,
+  Reward,
+  RewardCoins,
+  Count
+};
 
 const char* MenuViewsPageName(MenuViewsPage page);
 
