@@ -18,6 +18,7 @@ class FocusNavigatorTest : public GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     canvas = &UiFactory::Canvas("Canvas");
+    canvas->AddComponent<FocusScope>();
     Add("Play", {-200, 200});
     Add("Road", {200, 200});
     Add("Heroes", {-200, 0});
@@ -116,6 +117,23 @@ TEST_F(FocusNavigatorTest, ReturnStartsEditingAFieldWhoseKeysThenStayItsOwnUntil
   Key(SDL_SCANCODE_TAB);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(FocusedName(), "Play");
+}
+
+TEST_F(FocusNavigatorTest, WidgetsOutsideAFocusScopeNeverTakeFocus) {
+  // A HUD canvas without a scope: its keys steer the hero, and Return must not press its buttons.
+  canvas->GetComponent<FocusScope>()->SetEnabled(false);
+  GameObject& hud = UiFactory::Canvas("Hud", 1);
+  GameObject& jump = UiFactory::Button("Jump", hud, {700, -300}, {200, 200}, "Jump", Color::FromBytes(60, 160, 90));
+  int jumps = 0;
+  jump.GetComponent<Button>()->onClick.AddListener([&] { ++jumps; });
+  Frames(1);
+  EXPECT_TRUE(FocusNavigator::Candidates().empty());
+  Key(SDL_SCANCODE_TAB);
+  Key(SDL_SCANCODE_DOWN);
+  Key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(FocusNavigator::Focused(), nullptr);
+  EXPECT_EQ(jumps, 0);
+  EXPECT_TRUE(clicked.empty());
 }
 
 TEST_F(FocusNavigatorTest, ATapClearsKeyboardFocus) {

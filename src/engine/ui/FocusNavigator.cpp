@@ -43,6 +43,15 @@ bool Hits(const UiDrawItem& item, Vec2 p) {
          p.y <= static_cast<float>(c.y + c.h);
 }
 
+bool InScope(const GameObject& object) {
+  for (const GameObject* o = &object; o;) {
+    if (auto* scope = o->GetComponent<FocusScope>(); scope && scope->enabled()) return true;
+    const Transform* parent = o->transform().parent();
+    o = parent ? &parent->gameObject() : nullptr;
+  }
+  return false;
+}
+
 // The reachable widgets, each with the screen rectangle of its own graphic, in reading order.
 std::vector<Candidate> Reachable() {
   std::vector<UiDrawItem> items = UiSystem::Collect();
@@ -52,6 +61,7 @@ std::vector<Candidate> Reachable() {
     GameObject& object = item.graphic->gameObject();
     auto* selectable = object.GetComponent<Selectable>();
     if (!selectable || !selectable->isActiveAndEnabled() || !selectable->IsInteractable()) continue;
+    if (!InScope(object)) continue;
     if (std::any_of(found.begin(), found.end(), [&](const Candidate& c) { return c.selectable == selectable; }))
       continue;
     Candidate candidate{selectable, item.screen};

@@ -2,7 +2,8 @@
 // Keyboard focus for desktop play: Tab and Shift+Tab walk the interactable widgets in reading order, the
 // arrow keys move to the nearest one in that direction, and Return (or keypad Enter) activates the focused
 // one: a button clicks, a toggle flips, an input field starts editing. Only widgets a tap could reach take
-// part: active, interactable, and on top at their centre (so a popup over a view keeps focus to itself).
+// part: active, interactable, inside a FocusScope, and on top at their centre (so a popup over a view keeps
+// focus to itself). Screens opt in with a FocusScope: the match HUD has none, as its keys steer the hero.
 // The focused widget wears a highlight frame. While an input field is being edited its keys are its own,
 // except Tab, which ends the edit and moves on. Escape is the phone's back key and is not used here.
 // UiSystem calls Process once a frame after pointer routing and DrawHighlight after the canvases.
@@ -10,12 +11,16 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 
 namespace engine {
 
 class Selectable;
+
+// Marks a UI subtree (a menu canvas) whose widgets the keyboard may focus.
+class FocusScope : public Cloneable<FocusScope> {};
 
 class FocusNavigator {
  public:

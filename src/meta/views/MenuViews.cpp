@@ -1,5 +1,6 @@
 #include "meta/views/MenuViews.h"
 
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "meta/views/MenuStyle.h"
@@ -35,6 +36,7 @@ void MenuViews::BuildBackdrop(GameObject& canvas) {
 MenuViews MenuViews::Build() {
   MenuViews views;
   GameObject& canvas = UiFactory::Canvas("MenuCanvas");
+  canvas.AddComponent<FocusScope>();
   views.canvas = canvas;
   BuildBackdrop(canvas);
   GameObject& safe = UiFactory::Node("SafeArea", canvas);
