@@ -17,19 +17,19 @@ class FocusNavigatorTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    canvas = &UiFactory::Canvas("Canvas");
-    canvas->AddComponent<FocusScope>();
+    canvas_ = &UiFactory::Canvas("Canvas");
+    canvas_->AddComponent<FocusScope>();
     Add("Play", {-200, 200});
     Add("Road", {200, 200});
     Add("Heroes", {-200, 0});
     Add("Cheats", {200, 0});
-    field = UiFactory::InputField("Name", *canvas, {0, -200}, {500, 90}, "Your name").GetComponent<InputField>();
+    field_ = UiFactory::InputField("Name", *canvas_, {0, -200}, {500, 90}, "Your name").GetComponent<InputField>();
     Frames(1);
   }
   void Add(const std::string& name, Vec2 at) {
-    GameObject& object = UiFactory::Button(name, *canvas, at, {300, 120}, name, Color::FromBytes(60, 160, 90));
-    object.GetComponent<Button>()->onClick.AddListener([this, name] { clicked += name + ";"; });
-    buttons[name] = object.GetComponent<Button>();
+    GameObject& object = UiFactory::Button(name, *canvas_, at, {300, 120}, name, Color::FromBytes(60, 160, 90));
+    object.GetComponent<Button>()->onClick.AddListener([this, name] { clicked_ += name + ";"; });
+    buttons_[name] = object.GetComponent<Button>();
   }
   void Key(SDL_Scancode code, bool shift = false) {
     SDL_Event event{};
@@ -54,10 +54,10 @@ class FocusNavigatorTest : public GfxTest {
     Selectable* s = FocusNavigator::Focused();
     return s ? s->gameObject().name : "";
   }
-  GameObject* canvas = nullptr;
-  std::map<std::string, Button*> buttons;
-  InputField* field = nullptr;
-  std::string clicked;
+  GameObject* canvas_ = nullptr;
+  std::map<std::string, Button*> buttons_;
+  InputField* field_ = nullptr;
+  std::string clicked_;
 };
 
 TEST_F(FocusNavigatorTest, TabWalksInReadingOrderAndWrapsShiftTabWalksBack) {
@@ -69,7 +69,7 @@ TEST_F(FocusNavigatorTest, TabWalksInReadingOrderAndWrapsShiftTabWalksBack) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Play", "Road", "Heroes", "Cheats", "Name", "Play"}));
   Key(SDL_SCANCODE_TAB, true);
   EXPECT_EQ(FocusedName(), "Name");
-  EXPECT_TRUE(clicked.empty());
+  EXPECT_TRUE(clicked_.empty());
 }
 
 TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestWidgetThatWayAndStopAtTheEdge) {
@@ -88,10 +88,10 @@ TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestWidgetThatWayAndStopAtTheEdge) 
 }
 
 TEST_F(FocusNavigatorTest, ReturnPressesTheFocusedButtonAndSkipsHiddenCoveredAndDisabledOnes) {
-  buttons["Road"]->interactable = false;
-  buttons["Heroes"]->gameObject().SetActive(false);
+  buttons_["Road"]->interactable = false;
+  buttons_["Heroes"]->gameObject().SetActive(false);
   // A popup blocker over Cheats: it is drawn on top, so Cheats cannot be tapped and takes no focus.
-  GameObject& blocker = UiFactory::Image("Popup", *canvas, {200, 0}, {400, 200}, Color::FromBytes(20, 20, 30));
+  GameObject& blocker = UiFactory::Image("Popup", *canvas_, {200, 0}, {400, 200}, Color::FromBytes(20, 20, 30));
   (void)blocker;
   Frames(1);
   std::vector<std::string> names;
@@ -100,28 +100,28 @@ TEST_F(FocusNavigatorTest, ReturnPressesTheFocusedButtonAndSkipsHiddenCoveredAnd
   Key(SDL_SCANCODE_TAB);
   Key(SDL_SCANCODE_RETURN);
   Key(SDL_SCANCODE_KP_ENTER);
-  EXPECT_EQ(clicked, "Play;Play;");
+  EXPECT_EQ(clicked_, "Play;Play;");
 }
 
 TEST_F(FocusNavigatorTest, ReturnStartsEditingAFieldWhoseKeysThenStayItsOwnUntilTab) {
-  FocusNavigator::SetFocused(field);
+  FocusNavigator::SetFocused(field_);
   Key(SDL_SCANCODE_RETURN);
-  ASSERT_TRUE(field->isFocused()) << "the Return that starts the edit must not end it";
+  ASSERT_TRUE(field_->isFocused()) << "the Return that starts the edit must not end it";
   Key(SDL_SCANCODE_UP);  // arrows belong to the field while it is edited
   EXPECT_EQ(FocusedName(), "Name");
   Key(SDL_SCANCODE_RETURN);  // ends the edit, presses nothing
-  EXPECT_FALSE(field->isFocused());
-  EXPECT_TRUE(clicked.empty());
+  EXPECT_FALSE(field_->isFocused());
+  EXPECT_TRUE(clicked_.empty());
   Key(SDL_SCANCODE_RETURN);
-  ASSERT_TRUE(field->isFocused());
+  ASSERT_TRUE(field_->isFocused());
   Key(SDL_SCANCODE_TAB);
-  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(field_->isFocused());
   EXPECT_EQ(FocusedName(), "Play");
 }
 
 TEST_F(FocusNavigatorTest, WidgetsOutsideAFocusScopeNeverTakeFocus) {
   // A HUD canvas without a scope: its keys steer the hero, and Return must not press its buttons.
-  canvas->GetComponent<FocusScope>()->SetEnabled(false);
+  canvas_->GetComponent<FocusScope>()->SetEnabled(false);
   GameObject& hud = UiFactory::Canvas("Hud", 1);
   GameObject& jump = UiFactory::Button("Jump", hud, {700, -300}, {200, 200}, "Jump", Color::FromBytes(60, 160, 90));
   int jumps = 0;
@@ -133,7 +133,7 @@ TEST_F(FocusNavigatorTest, WidgetsOutsideAFocusScopeNeverTakeFocus) {
   Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(FocusNavigator::Focused(), nullptr);
   EXPECT_EQ(jumps, 0);
-  EXPECT_TRUE(clicked.empty());
+  EXPECT_TRUE(clicked_.empty());
 }
 
 TEST_F(FocusNavigatorTest, ATapClearsKeyboardFocus) {
@@ -141,7 +141,7 @@ TEST_F(FocusNavigatorTest, ATapClearsKeyboardFocus) {
   ASSERT_EQ(FocusedName(), "Play");
   Tap(960 + 200, 540 - 200);  // Road
   EXPECT_EQ(FocusNavigator::Focused(), nullptr);
-  EXPECT_EQ(clicked, "Road;");
+  EXPECT_EQ(clicked_, "Road;");
 }
 
 }  // namespace

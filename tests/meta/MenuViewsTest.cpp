@@ -173,46 +173,46 @@ class MenuViewsTest : public GfxAppTest {
  protected:
   void SetUp() override {
     GfxAppTest::SetUp();
-    views = bb::MenuViews::Build();
-    views.topBar->followProfile = false;
+    views_ = bb::MenuViews::Build();
+    views_.topBar->followProfile = false;
     Frames(1);
   }
   static bool Shown(engine::GameObject* object) { return object && object->activeInHierarchy(); }
   static float ScaleOf(engine::GameObject* object) { return object->transform().localScale.x; }
-  bb::MenuViews views;
+  bb::MenuViews views_;
 };
 
 TEST_F(MenuViewsTest, MainMenuShowsDevelopmentButtonsOnlyInDevelopmentBuildsAndRaisesEachButtonsEvent) {
-  views.mainMenu->gameObject().SetActive(true);
+  views_.mainMenu->gameObject().SetActive(true);
   bb::MainMenuState state;
   state.newHero = true;
   state.upgradeableHero = true;
-  views.mainMenu->Refresh(state);
-  EXPECT_FALSE(Shown(views.mainMenu->customButton.get()));
-  EXPECT_FALSE(Shown(views.mainMenu->cheatButton.get()));
-  EXPECT_TRUE(Shown(views.mainMenu->newHeroNotif.get()));
-  EXPECT_FALSE(Shown(views.mainMenu->upgradeableHeroNotif.get()));
+  views_.mainMenu->Refresh(state);
+  EXPECT_FALSE(Shown(views_.mainMenu->customButton.get()));
+  EXPECT_FALSE(Shown(views_.mainMenu->cheatButton.get()));
+  EXPECT_TRUE(Shown(views_.mainMenu->newHeroNotif.get()));
+  EXPECT_FALSE(Shown(views_.mainMenu->upgradeableHeroNotif.get()));
   state.developmentBuild = true;
-  views.mainMenu->Refresh(state);
-  ASSERT_TRUE(Shown(views.mainMenu->customButton.get()));
-  ASSERT_TRUE(Shown(views.mainMenu->cheatButton.get()));
+  views_.mainMenu->Refresh(state);
+  ASSERT_TRUE(Shown(views_.mainMenu->customButton.get()));
+  ASSERT_TRUE(Shown(views_.mainMenu->cheatButton.get()));
 
   std::string raised;
-  views.mainMenu->OnPlayClicked.AddListener([&] { raised += "play;"; });
-  views.mainMenu->OnCustomClicked.AddListener([&] { raised += "custom;"; });
-  views.mainMenu->OnTrophyRodClicked.AddListener([&] { raised += "road;"; });
-  views.mainMenu->OnCharacterSelectionClicked.AddListener([&] { raised += "heroes;"; });
-  views.mainMenu->OnCheatClicked.AddListener([&] { raised += "cheat;"; });
-  views.mainMenu->playButton->Press();
-  views.mainMenu->customButton->GetComponent<engine::Button>()->Press();
-  views.mainMenu->trophyRoadButton->Press();
-  views.mainMenu->heroesButton->Press();
-  views.mainMenu->cheatButton->GetComponent<engine::Button>()->Press();
+  views_.mainMenu->OnPlayClicked.AddListener([&] { raised += "play;"; });
+  views_.mainMenu->OnCustomClicked.AddListener([&] { raised += "custom;"; });
+  views_.mainMenu->OnTrophyRodClicked.AddListener([&] { raised += "road;"; });
+  views_.mainMenu->OnCharacterSelectionClicked.AddListener([&] { raised += "heroes;"; });
+  views_.mainMenu->OnCheatClicked.AddListener([&] { raised += "cheat;"; });
+  views_.mainMenu->playButton->Press();
+  views_.mainMenu->customButton->GetComponent<engine::Button>()->Press();
+  views_.mainMenu->trophyRoadButton->Press();
+  views_.mainMenu->heroesButton->Press();
+  views_.mainMenu->cheatButton->GetComponent<engine::Button>()->Press();
   EXPECT_EQ(raised, "play;custom;road;heroes;cheat;");
 }
 
 TEST_F(MenuViewsTest, ClaimHintPulsesAndThePointerBobsFromRestAfterEveryRefresh) {
-  bb::MainMenuView& menu = *views.mainMenu;
+  bb::MainMenuView& menu = *views_.mainMenu;
   menu.gameObject().SetActive(true);
   bb::MainMenuState claim;
   claim.claimable = true;
@@ -249,7 +249,7 @@ TEST_F(MenuViewsTest, ClaimHintPulsesAndThePointerBobsFromRestAfterEveryRefresh)
 }
 
 TEST_F(MenuViewsTest, NamingViewRefusesBadNamesAndHandsOverATrimmedNameThenFadesOut) {
-  bb::SetNameView& view = *views.setName;
+  bb::SetNameView& view = *views_.setName;
   std::vector<std::string> chosen;
   view.OnNameChosen.AddListener([&](const std::string& name) { chosen.push_back(name); });
   view.Show(std::string("Old Name"));
@@ -279,7 +279,7 @@ TEST_F(MenuViewsTest, NamingViewRefusesBadNamesAndHandsOverATrimmedNameThenFades
 }
 
 TEST_F(MenuViewsTest, GenerateNeverRepeatsTheCurrentNameAndSkipsNamesTheRulesRefuse) {
-  bb::SetNameView& view = *views.setName;
+  bb::SetNameView& view = *views_.setName;
   std::vector<std::string> draws = {"Jolly Otter", "Jolly Otter", "Darn Mole", "Witty Stoat"};
   std::size_t next = 0;
   view.generateName = [&] { return draws[next++ % draws.size()]; };
@@ -297,7 +297,7 @@ TEST_F(MenuViewsTest, GenerateNeverRepeatsTheCurrentNameAndSkipsNamesTheRulesRef
 }
 
 TEST_F(MenuViewsTest, RewardRevealShowsWhatWasGrantedGrowsItInThenAsksForTheNewHero) {
-  bb::OpenRewardsView& view = *views.openRewards;
+  bb::OpenRewardsView& view = *views_.openRewards;
   view.Setup(RewardType::Coin, 50);
   EXPECT_EQ(view.youGotText->text, "Coins");
   EXPECT_EQ(view.amountText->text, "+50");
@@ -341,15 +341,15 @@ TEST_F(MenuViewsTest, RewardRevealShowsWhatWasGrantedGrowsItInThenAsksForTheNewH
 }
 
 TEST_F(MenuViewsTest, ResultsRevealPartsInTurnAndTheFlightCountsTheTopBarAndTheBarUpPerArrival) {
-  bb::ResultsView& results = *views.results;
-  views.mainMenu->gameObject().SetActive(true);
+  bb::ResultsView& results = *views_.results;
+  views_.mainMenu->gameObject().SetActive(true);
   bb::ResultsState state;
   state.matchPosition = 1;
   state.trophyAmount = 20;
   state.trophiesAfter = 40;
   state.goalMilestone = 30;
   state.previousMilestone = 10;
-  views.topBar->SetValues(0, 40);  // the profile already holds the gain
+  views_.topBar->SetValues(0, 40);  // the profile already holds the gain
   results.StartShow(state);
   EXPECT_EQ(results.rankText->text, "Your Rank: 1");
   EXPECT_EQ(results.trophiesText->text, "+20");
@@ -369,15 +369,15 @@ TEST_F(MenuViewsTest, ResultsRevealPartsInTurnAndTheFlightCountsTheTopBarAndTheB
   int finished = 0;
   results.OnFlightFinished.AddListener([&] { ++finished; });
   results.proceedButton->Press();
-  EXPECT_EQ(views.topBar->Trophies(), 20);
-  EXPECT_EQ(views.mainMenu->trophiesText->text, "20");
+  EXPECT_EQ(views_.topBar->Trophies(), 20);
+  EXPECT_EQ(views_.mainMenu->trophiesText->text, "20");
   for (int frame = 0; frame < 120 && finished == 0; ++frame) {
     Frames(1);
-    int shown = std::stoi(views.mainMenu->trophiesText->text);
-    EXPECT_EQ(views.topBar->Trophies(), shown);
+    int shown = std::stoi(views_.mainMenu->trophiesText->text);
+    EXPECT_EQ(views_.topBar->Trophies(), shown);
     if (counts.empty() || counts.back() != shown) {
       counts.push_back(shown);
-      fills.push_back(views.mainMenu->trophySlider->fillAmount);
+      fills.push_back(views_.mainMenu->trophySlider->fillAmount);
     }
   }
   ASSERT_EQ(finished, 1);
@@ -385,12 +385,12 @@ TEST_F(MenuViewsTest, ResultsRevealPartsInTurnAndTheFlightCountsTheTopBarAndTheB
   EXPECT_EQ(counts.back(), 40);
   EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
   EXPECT_GT(counts.size(), 8u);
-  EXPECT_EQ(views.mainMenu->trophiesText->text, "40");
+  EXPECT_EQ(views_.mainMenu->trophiesText->text, "40");
   // Between the milestones the bar fills by the span; from the goal on it stays full.
   for (std::size_t i = 0; i < counts.size(); ++i) {
     EXPECT_NEAR(fills[i], counts[i] >= 30 ? 1.0f : (counts[i] - 10) / 20.0f, 1e-4) << counts[i];
   }
-  EXPECT_EQ(views.floaters->FlyingCount(), 0);
+  EXPECT_EQ(views_.floaters->FlyingCount(), 0);
   EXPECT_FALSE(results.gameObject().activeSelf());
   Frames(200);
   EXPECT_EQ(finished, 1);
@@ -401,18 +401,18 @@ TEST_F(MenuViewsTest, ALossClosesTheResultsWithoutAnyFlight) {
   state.matchPosition = 6;
   state.trophyAmount = -5;
   state.trophiesAfter = 15;
-  views.results->StartShow(state);
-  EXPECT_EQ(views.results->trophiesText->text, "-5");
+  views_.results->StartShow(state);
+  EXPECT_EQ(views_.results->trophiesText->text, "-5");
   int finished = 0;
-  views.results->OnFlightFinished.AddListener([&] { ++finished; });
-  views.results->Close();
+  views_.results->OnFlightFinished.AddListener([&] { ++finished; });
+  views_.results->Close();
   EXPECT_EQ(finished, 1);
   Frames(2);
-  EXPECT_EQ(views.floaters->FlyingCount(), 0);
+  EXPECT_EQ(views_.floaters->FlyingCount(), 0);
 }
 
 TEST_F(MenuViewsTest, ALoneFloaterGrowsLargerAndLandsAfterItsWait) {
-  bb::FloaterManager& floaters = *views.floaters;
+  bb::FloaterManager& floaters = *views_.floaters;
   int arrived = 0;
   int all = 0;
   floaters.FlyRewards(
@@ -433,7 +433,7 @@ TEST_F(MenuViewsTest, ALoneFloaterGrowsLargerAndLandsAfterItsWait) {
 }
 
 TEST_F(MenuViewsTest, AnArrivalMayStartAnotherFlight) {
-  bb::FloaterManager& floaters = *views.floaters;
+  bb::FloaterManager& floaters = *views_.floaters;
   int second = 0;
   floaters.FlyRewards(
       RewardType::Trophy, {0, 0}, {100, 100}, 3,
@@ -447,7 +447,7 @@ TEST_F(MenuViewsTest, AnArrivalMayStartAnotherFlight) {
 }
 
 TEST_F(MenuViewsTest, ScreensCountTheirTimeWhileShownFromZero) {
-  bb::LoadingView& loading = *views.loading;
+  bb::LoadingView& loading = *views_.loading;
   loading.gameObject().SetActive(true);
   Frames(1190);
   EXPECT_FALSE(loading.TimedOut());
@@ -457,7 +457,7 @@ TEST_F(MenuViewsTest, ScreensCountTheirTimeWhileShownFromZero) {
   loading.gameObject().SetActive(true);
   EXPECT_FALSE(loading.TimedOut());
 
-  bb::SearchingPlayersView& search = *views.searchingPlayers;
+  bb::SearchingPlayersView& search = *views_.searchingPlayers;
   search.gameObject().SetActive(true);
   search.ShowSearch(1);
   EXPECT_EQ(search.titleText->text, "SEARCHING FOR PLAYERS");
@@ -478,7 +478,7 @@ TEST_F(MenuViewsTest, ScreensCountTheirTimeWhileShownFromZero) {
 }
 
 TEST_F(MenuViewsTest, ErrorPopupFadesOutThenHidesAndRaisesOnClosingOnce) {
-  bb::ErrorPopup& popup = *views.errorPopup;
+  bb::ErrorPopup& popup = *views_.errorPopup;
   popup.Setup("Disconnected", "Match ended prematurely due to connection error! Check your internet connection.");
   popup.Show();
   EXPECT_EQ(popup.titleText->text, "Disconnected");
@@ -499,14 +499,14 @@ TEST_F(MenuViewsTest, ErrorPopupFadesOutThenHidesAndRaisesOnClosingOnce) {
 }
 
 TEST_F(MenuViewsTest, TheMainMenuAnswersATapAndTheKeyboard) {
-  views.mainMenu->gameObject().SetActive(true);
+  views_.mainMenu->gameObject().SetActive(true);
   bb::MainMenuState state;
   state.developmentBuild = true;
-  views.mainMenu->Refresh(state);
+  views_.mainMenu->Refresh(state);
   int plays = 0;
   int roads = 0;
-  views.mainMenu->OnPlayClicked.AddListener([&] { ++plays; });
-  views.mainMenu->OnTrophyRodClicked.AddListener([&] { ++roads; });
+  views_.mainMenu->OnPlayClicked.AddListener([&] { ++plays; });
+  views_.mainMenu->OnTrophyRodClicked.AddListener([&] { ++roads; });
   Frames(1);
   // PLAY keeps 70 units from the right edge, 580 x 200, 210 below the middle: its centre on a 1920 x 1080 screen.
   auto mouse = [](Uint32 type, int x, int y) {
@@ -526,10 +526,10 @@ TEST_F(MenuViewsTest, TheMainMenuAnswersATapAndTheKeyboard) {
   // Every button of the menu takes keyboard focus; Return on the trophy bar opens the trophy road.
   std::vector<engine::Selectable*> reachable = engine::FocusNavigator::Candidates();
   EXPECT_EQ(reachable.size(), 5u);  // trophy road, heroes, custom games, cheats, play
-  engine::FocusNavigator::SetFocused(views.mainMenu->trophyRoadButton.get());
+  engine::FocusNavigator::SetFocused(views_.mainMenu->trophyRoadButton.get());
   EXPECT_TRUE(engine::FocusNavigator::Submit());
   EXPECT_EQ(roads, 1);
-  EXPECT_EQ(engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Down), views.mainMenu->playButton.get());
+  EXPECT_EQ(engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Down), views_.mainMenu->playButton.get());
 }
 
 TEST_F(MenuViewsTest, ButtonsAndLandingTrophiesSoundThroughTheMetaAudioManager) {
@@ -542,12 +542,12 @@ TEST_F(MenuViewsTest, ButtonsAndLandingTrophiesSoundThroughTheMetaAudioManager) 
     return std::shared_ptr<engine::AudioClip>();
   };
   ASSERT_NE(clipOf(bb::AudioClipType::UIClick), nullptr);
-  views.mainMenu->gameObject().SetActive(true);
-  views.mainMenu->CustomClicked();  // the one button without a click
+  views_.mainMenu->gameObject().SetActive(true);
+  views_.mainMenu->CustomClicked();  // the one button without a click
   EXPECT_EQ(audio.sfxSource().clip, nullptr);
-  views.mainMenu->PlayClicked();
+  views_.mainMenu->PlayClicked();
   EXPECT_EQ(audio.sfxSource().clip, clipOf(bb::AudioClipType::UIClick));
-  views.floaters->FlyRewards(RewardType::Trophy, {0, 0}, {10, 10}, 2, nullptr, nullptr);
+  views_.floaters->FlyRewards(RewardType::Trophy, {0, 0}, {10, 10}, 2, nullptr, nullptr);
   Frames(60);
   EXPECT_EQ(audio.sfxSource().clip, clipOf(bb::AudioClipType::UIFloaterArrive));
   engine::GameObject::Destroy(audio.gameObject());

@@ -67,7 +67,7 @@ bool Purple(SDL_Color c) { return c.r > 120 && c.b > 200 && c.g < 140; }
 class MenuViewsScreenTest : public ::testing::Test {
  protected:
   std::unique_ptr<Picture> Shoot(const Shot& shot, const std::string& reference) {
-    std::string path = (dir.Path() / reference).string();
+    std::string path = (dir_.Path() / reference).string();
     auto picture = Render(shot, path);
     if (picture) {
       EXPECT_EQ(picture->Width(), 1280);
@@ -75,7 +75,7 @@ class MenuViewsScreenTest : public ::testing::Test {
     }
     return picture;
   }
-  testing_support::TempDir dir{"menu-screens"};
+  testing_support::TempDir dir_{"menu-screens"};
 };
 
 TEST_F(MenuViewsScreenTest, LoadingShowsTheYellowStatusUnderTheLogo) {
@@ -148,7 +148,7 @@ TEST_F(MenuViewsScreenTest, CoinRewardShowsTheCoinAndItsAmount) {
 
 TEST_F(MenuViewsScreenTest, KeyboardFocusFramesTheFocusedButton) {
   auto focus = [] { engine::FocusNavigator::Move(engine::FocusNavigator::Direction::Next); };
-  std::string path = (dir.Path() / "focus.png").string();
+  std::string path = (dir_.Path() / "focus.png").string();
   auto p = Render({bb::MenuViewsPage::Matchmaking, 30, 20, focus}, path);
   ASSERT_TRUE(p);
   // The cancel button (the screen's only widget) wears the gold frame around its 227 x 80 pixels at
