@@ -16,12 +16,13 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
-#include "services/gallery/UiGallery.h"
 #include "sandbox/SandboxScene.h"
+#include "services/gallery/UiGallery.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
@@ -30,6 +31,7 @@ namespace {
 void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
+  bb::RegisterMenuViewsScene();
   shooter::RegisterSandboxScene();
 }
 
