@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "match/hud/HudGallery.h"
+#include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
@@ -32,6 +33,7 @@ namespace {
 void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
+  bb::RegisterMenuViewsScene();
   shooter::RegisterSandboxScene();
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
