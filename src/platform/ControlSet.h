@@ -1,19 +1,27 @@
 #pragma once
-// One set of controls a character reads: the move stick, the aim-and-shoot stick (tap for an auto-aimed
+// One set of controls of the local human: the move stick, the aim-and-shoot stick (tap for an auto-aimed
 // shot, drag to aim and release to shoot), jump, grenade and melee buttons. Touch, mouse (as touch),
 // keyboard and gamepad all feed the same values. The match keeps several sets (control schemes) and shows
-// one at a time. Frame thread only; values are current after the frame's input has been read.
-#include "engine/core/Component.h"
+// one at a time.
+//
+// Two sides. As an InputSource it turns what the player does into one CharacterInput per fixed step
+// (TakeStepInput); that record is all the character acts on. As a view it shows state: where the sticks
+// are, the grenade button and its cool-down, the aim held still while a shot or burst goes (LockAim and
+// UnlockAim), the auto-aim direction the character chose (SetAim), and the shot request until the weapon
+// takes it (AckShooting). The getters below read that shown state, for the HUD and the tutorial; a
+// character never needs them, so bots and copies of other players' characters run without a control set.
+// Frame thread only; values are current after the frame's input has been read.
 #include "engine/core/Vec.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiEvent.h"
+#include "platform/CharacterInput.h"
 
 namespace shooter {
 
 // The layouts a control set can have. With AimReticle the character also shows where the aim points.
 enum class ControlScheme { TwinSticks = 0, AimReticle = 1 };
 
-class ControlSet : public engine::Component {
+class ControlSet : public InputSource {
  public:
   // Movement: smoothed horizontal (eases towards the raw value), raw horizontal and vertical, -1..1.
   virtual float horizontal() const = 0;
@@ -57,6 +65,8 @@ class ControlSet : public engine::Component {
   virtual void ShowGrenadeButton(bool visible) = 0;
   virtual void SetGrenadeProgress(bool visible, float fill) = 0;
 
+  // Raised as the buttons go down and up, for the HUD and hints; the character reads the same presses from
+  // its records instead.
   engine::UiEvent<> onJumpPressed;
   engine::UiEvent<> onJumpReleased;
   engine::UiEvent<> onGrenade;

@@ -1,11 +1,23 @@
 #include "sandbox/SandboxAutopilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 
 namespace shooter {
+namespace {
+
+bool Holds(const std::vector<SDL_Scancode>& keys, SDL_Scancode key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+float MoveTowards(float current, float target, float maxStep) {
+  if (std::fabs(target - current) <= maxStep) return target;
+  return current + (target > current ? maxStep : -maxStep);
+}
+
+}  // namespace
 
 std::vector<AutopilotStep> SandboxAutopilot::DefaultScript() {
   return {
@@ -22,34 +34,31 @@ std::vector<SDL_Scancode> SandboxAutopilot::KeysAt(float seconds) const {
   for (const auto& step : script)
     if (seconds >= step.from && seconds < step.to)
       for (SDL_Scancode key : step.keys)
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        if (!Holds(keys, key)) keys.push_back(key);
   return keys;
 }
 
-void SandboxAutopilot::SetKey(SDL_Scancode key, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = key;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(key);
-  // Through SDL's queue the key arrives with the next frame's input, before any component reads it, so a
-  // press is seen whatever order the components update in.
-  if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || SDL_PushEvent(&event) < 0) engine::Input::HandleEvent(event);
-}
-
 void SandboxAutopilot::Update() {
-  elapsed_ += engine::Time::deltaTime();
-  std::vector<SDL_Scancode> wanted = KeysAt(elapsed_);
-  for (SDL_Scancode key : held_)
-    if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) SetKey(key, false);
-  for (SDL_Scancode key : wanted)
-    if (std::find(held_.begin(), held_.end(), key) == held_.end()) SetKey(key, true);
-  held_ = std::move(wanted);
+  const float dt = engine::Time::deltaTime();
+  const std::vector<SDL_Scancode> keys = KeysAt(elapsed_);
+  elapsed_ += dt;
+  CharacterInput in;
+  in.move.x = (Holds(keys, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (Holds(keys, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+  in.move.y = (Holds(keys, SDL_SCANCODE_W) ? 1.0f : 0.0f) - (Holds(keys, SDL_SCANCODE_S) ? 1.0f : 0.0f);
+  // Letting go or turning round snaps the walk through zero, as the controls do.
+  if (in.move.x == 0 || (in.move.x > 0) != (walk_ > 0)) walk_ = 0;
+  walk_ = MoveTowards(walk_, in.move.x, horizontalSmoothing * dt);
+  in.walk = walk_;
+  in.dig = in.move.x != 0 || in.move.y != 0;
+  in.jumpHeld = Holds(keys, SDL_SCANCODE_SPACE);
+  in.jumpPressed = in.jumpHeld && !Holds(held_, SDL_SCANCODE_SPACE);
+  in.shootHeld = Holds(keys, SDL_SCANCODE_RETURN);
+  in.shootPressed = in.shootHeld && !Holds(held_, SDL_SCANCODE_RETURN);
+  in.autoAim = in.shootPressed;
+  held_ = keys;
+  latch_.Sample(in);
 }
 
-void SandboxAutopilot::OnDisable() {
-  for (SDL_Scancode key : held_) SetKey(key, false);
-  held_.clear();
-}
+CharacterInput SandboxAutopilot::TakeStepInput() { return latch_.Take(); }
 
 }  // namespace shooter

@@ -11,10 +11,12 @@
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/terrain/DestructibleTerrain.h"
+#include "net/engine/NetworkCalls.h"
+#include "platform/Pickups.h"
 #include "platform/WeaponData.h"
+#include "sandbox/SandboxProjectile.h"
 #include "shooter/Effects.h"
 #include "shooter/HeroLook.h"
-#include "sandbox/SandboxProjectile.h"
 
 namespace shooter {
 namespace {
@@ -33,11 +35,6 @@ engine::Vec2 SandboxHero::DigCenter(engine::Vec2 position, engine::Vec2 directio
 void SandboxHero::Start() {
   movement_ = GetComponent<CharacterMovement>();
   fuel_ = jetpackFuelCapacity;
-  if (auto* c = controls.get()) {
-    engine::Ref<SandboxHero> self(this);
-    jumpPressedListener_ = c->onJumpPressed.AddListener([self] { if (self) self->JumpPressed(); });
-    jumpReleasedListener_ = c->onJumpReleased.AddListener([self] { if (self) self->JumpReleased(); });
-  }
   if (auto* m = movement_.get()) {
     engine::Ref<SandboxHero> self(this);
     m->onLanded.AddListener([self](float fallSpeed) {
@@ -49,15 +46,7 @@ void SandboxHero::Start() {
   }
 }
 
-void SandboxHero::OnDestroy() {
-  if (auto* c = controls.get()) {
-    c->onJumpPressed.RemoveListener(jumpPressedListener_);
-    c->onJumpReleased.RemoveListener(jumpReleasedListener_);
-  }
-}
-
-void SandboxHero::JumpPressed() {
-  jumpHeld_ = true;
+void SandboxHero::Jump() {
   CharacterMovement* m = movement_.get();
   if (m && m->jumpAllowed()) {
     m->Jump();
@@ -65,7 +54,21 @@ void SandboxHero::JumpPressed() {
   }
 }
 
-void SandboxHero::JumpReleased() { jumpHeld_ = false; }
+void SandboxHero::ReceivePowerUp(int itemId, int spawnPoint) {
+  ++powerUps_;
+  fuel_ = jetpackFuelCapacity;
+  engine::Log::Info("Sandbox", "power-up {} (point {}) received: jump pack refilled", itemId, spawnPoint);
+}
+
+void SandboxHero::GrabWeapon(int itemId, int spawnPoint) {
+  ++weapons_;
+  engine::Log::Info("Sandbox", "weapon {} (point {}) grabbed", itemId, spawnPoint);
+}
+
+void SandboxHero::RegisterCalls() {
+  net::NetworkCalls::Register<SandboxHero>(std::string(ReceivePowerUpCall), &SandboxHero::ReceivePowerUp);
+  net::NetworkCalls::Register<SandboxHero>(std::string(GrabWeaponCall), &SandboxHero::GrabWeapon);
+}
 
 std::string SandboxHero::GunSheet(const std::string& weapon) {
   static const std::vector<WeaponData> weapons = LoadWeaponDatas();
@@ -88,6 +91,7 @@ void SandboxHero::SwitchHero(const CharacterData& data) {
 
 void SandboxHero::Update() {
   const float dt = engine::Time::deltaTime();
+  // Timers run on frame time, as the match's character's do.
   digTimer_ += dt;
   shotTimer_ += dt;
   sinceThrust_ += dt;
@@ -95,37 +99,23 @@ void SandboxHero::Update() {
     fuel_ = std::min(jetpackFuelCapacity, fuel_ + dt * jetpackReloadPerSecond);
 
   CharacterMovement* m = movement_.get();
-  ControlSet* c = controls.get();
   if (!m) return;
   for (int heroType = 0; heroType < 3; ++heroType) {
     if (!engine::Input::GetKeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + heroType))) continue;
     if (const CharacterData* data = FindCharacterData(characters, heroType)) SwitchHero(*data);
   }
-  float input = c ? c->horizontal() : 0.0f;
-  m->horizontalInput = input;
-
-  engine::Vec2 aim = c ? engine::Vec2{c->aimX(), c->aimY()} : engine::Vec2{};
-  bool aimingNow = c && (c->aiming() || c->aimLocked()) && aim.SqrLength() > 0;
+  const float walk = last_.walk;
+  engine::Vec2 aim = aimLocked_ ? lockedAim_ : last_.aim;
+  bool aimingNow = (last_.aimHeld || aimLocked_) && aim.SqrLength() > 0;
   if (aimingNow) {
     if (aim.x != 0) facingRight_ = aim.x > 0;
-  } else if (input != 0) {
-    facingRight_ = input > 0;
+  } else if (walk != 0) {
+    facingRight_ = walk > 0;
   }
   if (auto* l = look.get()) l->transform().localScale.x = facingRight_ ? 1.0f : -1.0f;
   if (auto* g = gun.get()) {
     float angle = aimingNow ? std::atan2(aim.y, aim.x) * Degrees : (facingRight_ ? 0.0f : 180.0f);
     g->transform().localRotation = facingRight_ ? angle : angle + 180.0f;
-  }
-
-  if (c && c->shoot()) {
-    if (shotTimer_ >= 1.0f / shotsPerSecond) {
-      engine::Vec2 direction = c->autoAim() || aim.SqrLength() == 0 ? AutoAimDirection() : aim.Normalized();
-      Shoot(direction);
-      c->AckShooting();
-      c->LockAim();
-    }
-  } else if (c && c->aimLocked() && shotTimer_ >= 1.0f / shotsPerSecond) {
-    c->UnlockAim();
   }
 
   if (auto* flame = jetpackEffect.get()) {
@@ -137,12 +127,12 @@ void SandboxHero::Update() {
   if (auto* l = look.get()) {
     if (auto* animator = l->GetComponent<engine::Animator>()) {
       bool onGround = m->grounded() && !jumpHeld_;
-      bool moving = std::fabs(m->velocity().x) > 0.1f && input != 0;
+      bool moving = std::fabs(m->velocity().x) > 0.1f && walk != 0;
       animator->SetBool("Moving", moving && onGround);
       animator->SetBool("Falling", !onGround);
-      animator->speed = moving && onGround ? std::max(0.3f, std::fabs(input)) : 1.0f;
+      animator->speed = moving && onGround ? std::max(0.3f, std::fabs(walk)) : 1.0f;
       // Steps come quicker the faster the hero runs.
-      footstepTimer_ += moving && onGround ? dt * std::fabs(input) : 0.0f;
+      footstepTimer_ += moving && onGround ? dt * std::fabs(walk) : 0.0f;
       if (footstepTimer_ >= 0.3f && !current.footstepSounds.empty()) {
         footstepTimer_ = 0;
         const auto& sounds = current.footstepSounds;
@@ -153,20 +143,51 @@ void SandboxHero::Update() {
 }
 
 void SandboxHero::FixedUpdate() {
+  const float step = engine::Time::fixedDeltaTime();
   CharacterMovement* m = movement_.get();
-  if (!m || !jumpHeld_ || fuel_ <= 0) return;
+  if (!m) return;
+  const CharacterInput in = input ? input->TakeStepInput() : CharacterInput{};
+  last_ = in;
+  m->horizontalInput = in.walk;
+  if (in.jumpPressed) Jump();
+  jumpHeld_ = in.jumpHeld;
+  StepShooting(in);
+
+  if (!jumpHeld_ || fuel_ <= 0) return;
   sinceThrust_ = 0;
-  fuel_ = std::max(0.0f, fuel_ - engine::Time::fixedDeltaTime());
+  fuel_ = std::max(0.0f, fuel_ - step);
   m->FireJumpPack();
+}
+
+void SandboxHero::StepShooting(const CharacterInput& in) {
+  // A shot asked for waits for the gun to be ready; the aim stays where it went until the gun is ready again.
+  if (in.shootPressed) {
+    shotWanted_ = true;
+    shotAutoAim_ = in.autoAim;
+  }
+  const bool ready = shotTimer_ >= 1.0f / shotsPerSecond;
+  ControlSet* c = controls.get();
+  if (shotWanted_ && ready) {
+    engine::Vec2 direction = shotAutoAim_ || in.aim.SqrLength() == 0 ? AutoAimDirection() : in.aim.Normalized();
+    Shoot(direction);
+    shotWanted_ = false;
+    aimLocked_ = true;
+    lockedAim_ = direction;
+    if (c) {
+      c->AckShooting();
+      c->LockAim();
+    }
+  } else if (!shotWanted_ && aimLocked_ && ready) {
+    aimLocked_ = false;
+    if (c) c->UnlockAim();
+  }
 }
 
 void SandboxHero::TryDig(const engine::Collision2D& collision) {
   if (digTimer_ < digTreshold) return;
   if (!engine::DestructibleTerrain::FromCollider(collision.collider)) return;
-  ControlSet* c = controls.get();
-  if (!c) return;
-  engine::Vec2 direction{c->horizontalRaw(), c->verticalRaw()};
-  if (direction.x == 0 && direction.y == 0) return;
+  engine::Vec2 direction = last_.move;
+  if (!last_.dig || (direction.x == 0 && direction.y == 0)) return;
   digTimer_ = 0;
   engine::Vec2 center = DigCenter(transform().position().xy(), direction);
   engine::DestructibleTerrain::CutAll(center, digSize);

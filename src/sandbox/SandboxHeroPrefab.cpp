@@ -1,5 +1,5 @@
 // The sandbox's hero: a capsule body on the template's movement, the jump pack's flame and the driver that
-// reads the controls. The looks it can switch between are the template's character data.
+// runs on the controls' records. The looks it can switch between are the template's character data.
 #include <cassert>
 
 #include "engine/core/Prefabs.h"
@@ -25,13 +25,15 @@ void RegisterSandboxHeroPrefab() {
     auto& capsule = hero.AddComponent<engine::CapsuleCollider2D>();
     capsule.size = {BodyWidth, BodyHeight};
     capsule.friction = 0;
+    // The driver goes before the movement: each fixed step it takes its record first, so the movement walks
+    // on that step's input.
+    auto& driver = hero.AddComponent<SandboxHero>();
     hero.AddComponent<CharacterMovement>();
     engine::GameObject* flame = engine::Prefabs::Instantiate(SandboxPrefabNames::JetpackFlame);
     if (flame) {
       flame->transform().SetParent(&hero.transform(), false);
       flame->transform().localPosition = {-0.25f, -0.2f, 0};
     }
-    auto& driver = hero.AddComponent<SandboxHero>();
     driver.jetpackEffect = flame;
     driver.characters = LoadCharacterDatas();
     driver.feetOffset = BodyHeight / 2;
@@ -51,6 +53,7 @@ engine::GameObject& PlaceSandboxHero(engine::Vec2 feet, const CharacterData& dat
   auto* driver = hero->GetComponent<SandboxHero>();
   driver->hat = hat;
   driver->controls = engine::Ref<ControlSet>(&controls);
+  driver->input = engine::Ref<InputSource>(&controls);
   driver->SwitchHero(data);
   return *hero;
 }

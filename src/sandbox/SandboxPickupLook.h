@@ -1,7 +1,8 @@
 #pragma once
 // What every sandbox pickup is made of: a trigger tagged "Pickup" half a metre across the point it lies on,
-// its animated picture (a sheet's "Idle" clip), and a flash where it was taken. The sandbox has no network,
-// so collection stays local.
+// its animated picture (a sheet's "Idle" clip), and a flash where it was taken. The pickups lie in the scene
+// on their own (the sandbox's room has one seat); collecting one goes through the scene's match context,
+// which sends the hero its call over the sandbox's room.
 #include <string>
 
 #include "engine/core/GameObject.h"

@@ -36,10 +36,11 @@ void PlaceSandboxPowerUp(engine::Vec2 at, const std::string& powerUp) {
   std::vector<PowerUpData> powerUps = LoadPowerUpDatas();
   const PowerUpData* data = FindPowerUpData(powerUps, powerUp);
   const std::string sheet = data && !data->sprite.empty() ? data->sprite : FallbackSheet;
-  MakePowerUp(at, sheet);
+  engine::GameObject& first = MakePowerUp(at, sheet);
   engine::GameObject& point = engine::GameObject::Create("PowerUpSpawner");
   point.transform().SetPosition(at);
   auto& spawner = point.AddComponent<ItemSpawnerComponent>();
+  spawner.AdoptPickup(first);
   spawner.interval = RespawnSeconds;
   spawner.spawnPowerUp = [sheet](engine::Vec3 position) { return &MakePowerUp(position.xy(), sheet); };
 }

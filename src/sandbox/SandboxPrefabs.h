@@ -27,7 +27,8 @@ void RegisterJetpackFlamePrefab();
 void RegisterSandboxPowerUpPrefab();
 void RegisterSandboxWeaponPickupPrefab();
 
-// The hero prefab placed with its feet at `feet`, wearing `data`'s look and the hat, read by `controls`.
+// The hero prefab placed with its feet at `feet`, wearing `data`'s look and the hat, running on the records
+// of `controls` (set another SandboxHero::input for a script) and reporting its shots to them.
 engine::GameObject& PlaceSandboxHero(engine::Vec2 feet, const CharacterData& data, int hat, ControlSet& controls);
 // A power-up pickup of that kind (a name of the template's power-ups) lying at `at`, with a spawner that
 // puts a new one down a while after it was taken.

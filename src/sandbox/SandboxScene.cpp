@@ -9,18 +9,24 @@
 #include "engine/ui/UiFactory.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
+#include "net/engine/NetworkSystem.h"
 #include "platform/CharacterData.h"
-#include "shooter/ControlsManager.h"
-#include "shooter/MatchCameraController.h"
+#include "platform/MatchContext.h"
 #include "sandbox/FuelGauge.h"
 #include "sandbox/SandboxAutopilot.h"
 #include "sandbox/SandboxHero.h"
 #include "sandbox/SandboxPrefabs.h"
+#include "sandbox/SandboxRoom.h"
 #include "sandbox/SandboxSounds.h"
 #include "sandbox/SandboxTuner.h"
+#include "shooter/ControlsManager.h"
+#include "shooter/MatchCameraController.h"
 
 namespace shooter {
 namespace {
+
+// The sandbox has no match controller: its one hero takes that fixed scene view id, so pickups can call it.
+constexpr int HeroViewId = net::SceneViewIds::MatchController;
 
 constexpr const char* Hint =
     "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - 1 2 3 heroes - F1 tuning";
@@ -45,7 +51,13 @@ void BuildSandbox(const SandboxOptions& options) {
   }
   RegisterSandboxPrefabs();
   RegisterSandboxSounds();
+  SandboxHero::RegisterCalls();
   const bb::GameMap& map = bb::GameMap::Create(layout);
+
+  // The sandbox reaches its room (one of its own, on the game's room client) through the match context.
+  auto& context = engine::GameObject::Create("MatchContext").AddComponent<bb::MatchContext>();
+  if (auto* network = net::NetworkSystem::Main()) context.Use(*network);
+  context.gameObject().AddComponent<SandboxRoom>().context = context;
 
   std::vector<CharacterData> characters = LoadCharacterDatas();
   const CharacterData* data = FindCharacterData(characters, options.heroType);
@@ -68,6 +80,10 @@ void BuildSandbox(const SandboxOptions& options) {
 
   engine::GameObject& hero = PlaceSandboxHero(spawn, *data, options.hat, controls);
   auto& driver = *hero.GetComponent<SandboxHero>();
+  context.AddSceneView(hero, HeroViewId);
+  // The demo's script gives the hero its records instead of the controls, which stay on screen as its view.
+  if (options.autopilot)
+    driver.input = engine::Ref<InputSource>(&engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>());
   follow.Follow(&hero);
   cameraObject.transform().SetPosition({hero.transform().position().x, hero.transform().position().y, -10});
 
@@ -79,7 +95,6 @@ void BuildSandbox(const SandboxOptions& options) {
   tuner.hero = driver;
   // The scripted demo is for pictures: the window stays hidden until F1.
   tuner.shownAtStart = !options.autopilot;
-  if (options.autopilot) engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>();
   engine::Log::Info("Sandbox", "{} on {} at ({:.1f}, {:.1f})", data->name, options.map, spawn.x, spawn.y);
 }
 

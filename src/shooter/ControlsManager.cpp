@@ -161,19 +161,43 @@ void ControlsManager::AimReleased() {
   aimHeld_ = false;
   if (aimDragged_) {
     aiming_ = false;
-    shoot_ = true;
+    AskShot(false);
   } else if (aimHeldSeconds_ <= tapSeconds) {
-    autoAim_ = true;
-    shoot_ = true;
+    AskShot(true);
   }
   aimDragged_ = false;
+}
+
+void ControlsManager::AskShot(bool autoAim) {
+  autoAim_ = autoAim;
+  shoot_ = true;
+  latch_.PressShoot(autoAim);
 }
 
 void ControlsManager::SetJumpHeld(bool held) {
   if (held == jumpHeld_) return;
   jumpHeld_ = held;
+  if (held) latch_.PressJump();
   if (held) onJumpPressed.Invoke();
   else onJumpReleased.Invoke();
+}
+
+CharacterInput ControlsManager::Levels() const {
+  CharacterInput levels;
+  levels.move = move_;
+  levels.walk = horizontal_;
+  levels.aim = aim_;
+  levels.aimHeld = aiming_;
+  levels.shootHeld = shootHeld_;
+  levels.autoAim = autoAim_;
+  levels.jumpHeld = jumpHeld_;
+  levels.dig = move_.x != 0 || move_.y != 0;
+  return levels;
+}
+
+CharacterInput ControlsManager::TakeStepInput() {
+  latch_.Sample(Levels());
+  return latch_.Take();
 }
 
 void ControlsManager::PollAimStick() {
@@ -201,6 +225,7 @@ void ControlsManager::Step(float deltaTime) {
   bool melee = meleeButton && meleeButton->IsPressed();
   bool scoreboard = false;
   bool tapShot = false;
+  bool fireHeld = false;
 
   if (readKeyboard) {
     float keysX = (Input::GetKey(SDL_SCANCODE_D) || Input::GetKey(SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
@@ -213,6 +238,7 @@ void ControlsManager::Step(float deltaTime) {
     melee = melee || Input::GetKey(SDL_SCANCODE_E);
     scoreboard = scoreboard || Input::GetKey(SDL_SCANCODE_TAB);
     tapShot = tapShot || Input::GetKeyDown(SDL_SCANCODE_RETURN);
+    fireHeld = fireHeld || Input::GetKey(SDL_SCANCODE_RETURN);
   }
   if (readGamepad) {
     engine::Vec2 left{Input::GetAxis(SDL_CONTROLLER_AXIS_LEFTX), -Input::GetAxis(SDL_CONTROLLER_AXIS_LEFTY)};
@@ -233,13 +259,12 @@ void ControlsManager::Step(float deltaTime) {
     padAimHeld_ = deflected;
     bool trigger = Input::GetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
     tapShot = tapShot || (trigger && !padTriggerHeld_ && !deflected);
+    fireHeld = fireHeld || trigger;
     padTriggerHeld_ = trigger;
   }
   if (!padAimHeld_) PollAimStick();
-  if (tapShot) {
-    autoAim_ = true;
-    shoot_ = true;
-  }
+  if (tapShot) AskShot(true);
+  shootHeld_ = fireHeld;
 
   move.x = std::clamp(move.x, -1.0f, 1.0f);
   move.y = std::clamp(move.y, -1.0f, 1.0f);
@@ -250,10 +275,17 @@ void ControlsManager::Step(float deltaTime) {
   scoreboard_ = scoreboard;
 
   SetJumpHeld(jump);
-  if (grenade && !grenadeHeld_) onGrenade.Invoke();
+  if (grenade && !grenadeHeld_) {
+    latch_.PressGrenade();
+    onGrenade.Invoke();
+  }
   grenadeHeld_ = grenade;
-  if (melee && !meleeHeld_) onMelee.Invoke();
+  if (melee && !meleeHeld_) {
+    latch_.PressMelee();
+    onMelee.Invoke();
+  }
   meleeHeld_ = melee;
+  latch_.Sample(Levels());
 }
 
 void ControlsManager::Update() { Step(engine::Time::deltaTime()); }
@@ -267,8 +299,10 @@ void ControlsManager::OnDisable() {
   // A set switched off mid-press lets go of everything, so no jump or shot stays held.
   SetJumpHeld(false);
   aimHeld_ = aimDragged_ = aiming_ = false;
+  shootHeld_ = false;
   move_ = {};
   horizontal_ = 0;
+  latch_.Clear();
 }
 
 }  // namespace shooter

@@ -8,6 +8,8 @@
 //   A jumps, X throws a grenade, B strikes, Back shows the score board.
 // The aim stick tells a tap from a drag: a press that stays put and ends within tapSeconds is a tap (an
 // auto-aimed shot); one that moves farther than dragThreshold (stick units) aims, and its release shoots.
+// Every press (a shot asked for, jump, grenade, melee) goes into the next fixed step's record the moment it
+// happens, so one that comes and goes between two steps is still seen, once.
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -59,6 +61,7 @@ class ControlsManager : public ControlSet {
   bool mobileLayout() const override { return mobileLayout_; }
   engine::Joystick* moveJoystickView() const override { return moveJoystick.get(); }
   engine::Joystick* aimJoystickView() const override { return aimJoystick.get(); }
+  CharacterInput TakeStepInput() override;
   void ShowGrenadeButton(bool visible) override;
   void SetGrenadeProgress(bool visible, float fill) override;
 
@@ -76,7 +79,11 @@ class ControlsManager : public ControlSet {
  private:
   void SetJumpHeld(bool held);
   void PollAimStick();
+  void AskShot(bool autoAim);
+  CharacterInput Levels() const;
 
+  CharacterInputLatch latch_;
+  bool shootHeld_ = false;
   engine::Vec2 move_;
   float horizontal_ = 0;
   engine::Vec2 aim_;

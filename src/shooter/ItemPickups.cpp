@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "platform/MatchContext.h"
 
 namespace shooter {
 namespace {
@@ -25,24 +26,7 @@ std::optional<int> AsInt(const net::Value& value) {
       value);
 }
 
-bool IsMaster(const PickupNetwork& network) { return !network.isMasterClient || network.isMasterClient(); }
-
 }  // namespace
-
-PickupNetwork& PickupNetwork::Current() {
-  static PickupNetwork network;
-  return network;
-}
-
-void PickupNetwork::UseRoom(net::RoomService& room, std::function<int(const engine::GameObject&)> viewIds) {
-  net::RoomService* service = &room;
-  isMasterClient = [service] { return service->IsMasterClient(); };
-  viewIdOf = std::move(viewIds);
-  sendCall = [service](int viewId, std::string_view method, net::CallTarget target, std::vector<net::Value> args) {
-    service->SendCall(viewId, method, target, std::move(args));
-  };
-  destroyObject = [service](int viewId) { service->DestroyObject(viewId); };
-}
 
 void ItemPickup::Configure(const std::vector<net::Value>& spawnData) {
   if (spawnData.size() > 0) {
@@ -53,38 +37,40 @@ void ItemPickup::Configure(const std::vector<net::Value>& spawnData) {
   }
 }
 
-void ItemPickup::OnTriggerEnter2D(engine::Collider2D& other) {
+void ItemPickup::Awake() {
+  if (const bb::MatchContext* context = bb::MatchContext::For(gameObject()))
+    Configure(context->SpawnDataOf(gameObject()));
+}
+
+void ItemPickup::Touch(engine::Collider2D& other) {
+  if (collected_) return;
   engine::Rigidbody2D* body = other.attachedRigidbody();
   engine::GameObject& character = body ? body->gameObject() : other.gameObject();
   if (!character.CompareTag("Player") && !other.gameObject().CompareTag("Player")) return;
   Collect(character);
 }
 
-void ItemPickup::Collect(engine::GameObject& character) {
-  if (collected_) return;
+bool ItemPickup::Collect(engine::GameObject& character) {
+  if (collected_) return false;
+  bb::MatchContext* context = bb::MatchContext::For(gameObject());
+  if (context == nullptr) {
+    if (!reportedNoContext_)
+      engine::Log::Error("Pickups", "'{}' lies in a scene without a match context; it cannot be collected",
+                         gameObject().name);
+    reportedNoContext_ = true;
+    return false;
+  }
+  if (!context->InRoom()) return false;
   collected_ = true;
   if (!sound.empty()) engine::Sounds::PlayAt(sound, transform().position().xy());
   onCollected.Invoke(character);
+  gameObject().SetActive(false);
+  if (!context->DrivesRoomObjects()) return true;
 
-  PickupNetwork& network = PickupNetwork::Current();
-  if (network.connected() && IsMaster(network)) {
-    int characterView = network.viewIdOf ? network.viewIdOf(character) : 0;
-    if (characterView == 0) {
-      engine::Log::Warning("Pickups", "'{}' has no network view; {} not sent", character.name, CallName());
-    } else {
-      network.sendCall(characterView, CallName(), Target(), {net::Value(itemId), net::Value(spawnPoint)});
-    }
-    int ownView = network.viewIdOf ? network.viewIdOf(gameObject()) : 0;
-    if (ownView != 0 && network.destroyObject) {
-      network.destroyObject(ownView);
-      gameObject().SetActive(false);
-      return;
-    }
-  }
-  // Off the network the pickup simply goes; on other clients (and for a pickup placed only locally) it
-  // hides until the master's removal reaches them.
-  if (!network.connected()) engine::GameObject::Destroy(gameObject());
-  else gameObject().SetActive(false);
+  context->SendCall(character, CallName(), Target(), {net::Value(itemId), net::Value(spawnPoint)});
+  if (context->ViewIdOf(gameObject()) == 0 || !context->Destroy(gameObject()))
+    engine::GameObject::Destroy(gameObject());
+  return true;
 }
 
 net::CallTarget PowerUpPickup::Target() const { return net::CallTarget::AllBufferedViaServer; }
@@ -95,7 +81,12 @@ void ItemSpawnerComponent::Step(float deltaTime) {
   timer_ -= deltaTime;
   if (timer_ > 0) return;
   timer_ = interval;
-  if (!IsMaster(PickupNetwork::Current()) || !spawnPowerUp) return;
+  if (!spawnPowerUp) return;
+  const bb::MatchContext* context = bb::MatchContext::For(gameObject());
+  if (context == nullptr || !context->DrivesRoomObjects()) {
+    timer_ = 0;  // due again next time: a client that becomes the master spawns at once
+    return;
+  }
   if (engine::GameObject* last = spawned_.get()) {
     auto* pickup = last->GetComponent<Pickup>();
     if (last->activeInHierarchy() && !(pickup && pickup->collected())) return;

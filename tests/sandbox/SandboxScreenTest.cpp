@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameRoom.h"
 #include "SourceDir.h"
-#include "support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +21,7 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "sandbox/SandboxHero.h"
 #include "sandbox/SandboxScene.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
     engine::Application app(config);
     engine::Graphics::Install(app, {false, false, false});
     engine::PhysicsWorld physics(&app);
+    // The game's room client: the sandbox plays in a room of its own on it.
+    GameRoom room(app);
+    ASSERT_TRUE(room.started);
     shooter::RegisterSandboxScene();
     engine::SceneManager::LoadScene("SandboxDemo");
     while (app.Step()) {

@@ -23,6 +23,10 @@ std::vector<NetworkSystem*>& Systems() {
 NetworkSystem::NetworkSystem(RoomClient& client) : client_(client) {
   client_.SetObjectSink(this);
   Systems().push_back(this);
+  SetMainRoomServiceProvider([]() -> RoomService* {
+    NetworkSystem* main = Main();
+    return main ? &main->service() : nullptr;
+  });
 }
 
 NetworkSystem::~NetworkSystem() {
@@ -84,6 +88,29 @@ NetworkView& NetworkSystem::AddSceneView(engine::GameObject& object, int viewId)
   view.system_ = this;
   views_[viewId] = engine::Ref<NetworkView>(view);
   return view;
+}
+
+int NetworkSystem::ViewIdOf(const engine::GameObject& object) const {
+  const auto* view = object.GetComponent<NetworkView>();
+  return view != nullptr && view->system_ == this ? view->viewId() : 0;
+}
+
+bool NetworkSystem::IsNetworked(const engine::GameObject& object) const {
+  return object.GetComponent<NetworkView>() != nullptr;
+}
+
+std::vector<Value> NetworkSystem::SpawnDataOf(const engine::GameObject& object) const {
+  const auto* view = object.GetComponent<NetworkView>();
+  return view != nullptr && view->system_ == this ? view->spawnData() : std::vector<Value>{};
+}
+
+engine::GameObject* NetworkSystem::CreateNetworked(const std::string& prefab, engine::Vec3 position, float rotation,
+                                                   std::vector<Value> spawnData, bool roomOwned) {
+  return Create(prefab, position, rotation, std::move(spawnData), roomOwned);
+}
+
+bool NetworkSystem::AddSceneObject(engine::GameObject& object, int viewId) {
+  return AddSceneView(object, viewId).system() == this;
 }
 
 NetworkView* NetworkSystem::FindView(int viewId) {

@@ -12,10 +12,11 @@
 #include "engine/core/Ref.h"
 #include "net/client/RoomClient.h"
 #include "net/engine/NetworkView.h"
+#include "platform/NetworkObjects.h"
 
 namespace net {
 
-class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
+class NetworkSystem final : public engine::EngineSystem, public ObjectSink, public NetworkObjects {
  public:
   explicit NetworkSystem(RoomClient& client);
   ~NetworkSystem() override;
@@ -43,6 +44,16 @@ class NetworkSystem final : public engine::EngineSystem, public ObjectSink {
   NetworkView* FindView(int viewId);
   // The master loads a scene for the whole room (with scene sync on, every client follows).
   bool LoadScene(const std::string& scene);
+
+  // NetworkObjects
+  RoomService& Room() override { return client_; }
+  int ViewIdOf(const engine::GameObject& object) const override;
+  bool IsNetworked(const engine::GameObject& object) const override;
+  std::vector<Value> SpawnDataOf(const engine::GameObject& object) const override;
+  engine::GameObject* CreateNetworked(const std::string& prefab, engine::Vec3 position, float rotation,
+                                      std::vector<Value> spawnData, bool roomOwned) override;
+  bool DestroyNetworked(engine::GameObject& object) override { return Destroy(object); }
+  bool AddSceneObject(engine::GameObject& object, int viewId) override;
 
   // EngineSystem
   void OnDispatch() override;

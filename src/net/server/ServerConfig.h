@@ -13,8 +13,17 @@ struct ServerConfig {
   std::string region = "local";         // the name clients show as their region
   int maxPeers = 4095;                 // the most one ENet host serves
   int maxRooms = 1000;
+  // Rooms one connection has created that are still there, the empty ones it left behind included. Past it a
+  // new room first frees that connection's oldest empty one; with none empty the creation is refused.
+  int maxRoomsPerPeer = 4;
+  // The longest an empty room is kept for returning players, whatever its creator asked for.
+  double maxEmptyRoomTtlSeconds = 60.0;
   int maxPlayersPerRoom = 16;
   std::size_t maxPropertyBytes = 8 * 1024;   // one property update, encoded
+  // All of a room's properties together, and all of one player's, encoded. Besides these, a room never
+  // grows past what a joining player can read in one message (see RoomServer.h).
+  std::size_t maxRoomPropertiesBytes = 16 * 1024;
+  std::size_t maxPlayerPropertiesBytes = 2 * 1024;
   std::size_t maxCallBytes = 4 * 1024;       // one remote call, encoded
   std::size_t maxStreamBytes = 4 * 1024;     // one stream packet
   std::size_t maxInstantiateBytes = 4 * 1024;

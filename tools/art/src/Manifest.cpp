@@ -23,6 +23,7 @@ Atlas BuildAtlas() {
   AddEffects(atlas);
   AddWorld(atlas);
   AddUi(atlas);
+  AddHud(atlas);
   AddMenus(atlas);
   return atlas;
 }
