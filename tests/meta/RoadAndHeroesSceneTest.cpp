@@ -10,6 +10,7 @@
 #include "meta/heroes/CharacterUnlockView.h"
 #include "meta/heroes/CharacterView.h"
 #include "meta/road/TrophyRoadView.h"
+#include "meta/views/OpenRewardsView.h"
 #include "support/GfxAppTest.h"
 
 namespace {
@@ -43,14 +44,24 @@ TEST_F(RoadAndHeroesSceneTest, AHeroUnlockedOnTheRoadIsRevealedAndCanThenBeChose
   Frames(30);
   PlayerModel& profile = PlayerModel::Instance();
   ASSERT_FALSE(profile.FindHero(HeroType::Sniper)->Unlocked);
-  // The sample player wins enough to reach the road's Sniper unlock and claims everything waiting.
+  // The sample player wins enough to reach the road's Sniper unlock and claims what waits on the road.
   profile.Trophies = 170;
   profile.SetCollectableMileStones();
   auto& road = Find<bb::TrophyRoadView>();
   road.RefreshTrophyRoad(true);
   auto& reveal = Find<bb::CharacterUnlockView>();
-  while (road.ClaimFirstClaimable()) {
-    if (reveal.IsShowing()) break;
+  auto& rewards = Find<bb::OpenRewardsView>();
+  // Each claim opens the menu's reward reveal; OK on the unlock's leads on to the new-hero reveal.
+  for (int milestone : {120, 160}) {
+    SCOPED_TRACE(milestone);
+    ASSERT_TRUE(road.ItemFor(milestone) && road.ItemFor(milestone)->IsClaimable());
+    road.TrackItemOnOnClicked(*road.ItemFor(milestone));
+    EXPECT_TRUE(rewards.gameObject().activeInHierarchy());
+    Frames(150);
+    ASSERT_TRUE(rewards.IsRevealed());
+    rewards.Close();
+    Frames(40);
+    EXPECT_FALSE(rewards.gameObject().activeInHierarchy());
   }
   ASSERT_TRUE(reveal.IsShowing());
   EXPECT_EQ(reveal.heroType, HeroType::Sniper);

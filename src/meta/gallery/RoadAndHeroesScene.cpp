@@ -22,6 +22,8 @@
 #include "meta/heroes/CharacterView.h"
 #include "meta/road/TrophyRoadView.h"
 #include "meta/ui/MetaUi.h"
+#include "meta/views/MenuViews.h"
+#include "meta/views/OpenRewardsView.h"
 #include "services/feedback/SetCanvasSafeArea.h"
 
 namespace bb {
@@ -36,6 +38,7 @@ using engine::RectTransform;
 class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
  public:
   engine::Ref<TrophyRoadView> road;
+  engine::Ref<OpenRewardsView> rewards;
   engine::Ref<CharacterSelectionView> list;
   engine::Ref<CharacterView> hero;
   engine::Ref<CharacterUnlockView> reveal;
@@ -61,6 +64,21 @@ class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
     hero->Show();
     engine::UiFader::FadeInSimple(hero->gameObject(), 0.3f);
   }
+  void OpenRewards(RewardType reward, std::int32_t amount) {
+    if (!rewards) return;
+    std::string heroName;
+    HeroType unlocked;
+    if (ProtoData::IsHeroUnlock(reward, unlocked)) {
+      if (std::shared_ptr<ProtoData> data = ProtoData::Instance())
+        heroName = data->GetHeroStatData(unlocked).Name.value_or("");
+    }
+    rewards->Setup(reward, amount, heroName);
+    rewards->gameObject().SetActive(true);
+    engine::Ref<OpenRewardsView> shown = rewards;
+    engine::UiFader::FadeIn(rewards->gameObject(), 0.4f)->OnComplete([shown] {
+      if (shown) shown->PlayAnimation();
+    });
+  }
   void OpenReveal(HeroType type) {
     if (!reveal) return;
     reveal->Show();
@@ -74,14 +92,12 @@ class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
   void Wire() {
     engine::Ref<RoadAndHeroesDriver> self(this);
     road->OnRequestOpenRewardsView.AddListener([self](RewardType reward, std::int32_t amount) {
-      if (!self) return;
-      HeroType unlocked;
-      // The reward reveal is the menu's own view; here an unlock goes straight to the new-hero reveal.
-      if (ProtoData::IsHeroUnlock(reward, unlocked)) {
-        self->OpenReveal(unlocked);
-      } else {
-        engine::Log::Info("RoadAndHeroes", "claimed {} of reward {}", amount, static_cast<int>(reward));
-      }
+      if (self) self->OpenRewards(reward, amount);
+    });
+    // The road has saved the claim already; the menu saves once more when the reveal is done.
+    rewards->OnRevealed.AddListener([] { PlayerModel::Save(); });
+    rewards->RequestCharacterUnlockView.AddListener([self](HeroType type) {
+      if (self) self->OpenReveal(type);
     });
     list->CharacterViewRequested.AddListener([self](HeroType type) {
       if (self) self->OpenHero(type);
@@ -113,8 +129,14 @@ class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
   void Update() override {
     using engine::Input;
     const bool anyOpen = (road && road->IsShowing()) || (list && list->IsShowing()) || (hero && hero->IsShowing()) ||
-                         (reveal && reveal->IsShowing());
+                         (reveal && reveal->IsShowing()) || RewardsShowing();
     metaui::SetShown(launcher.get(), !anyOpen);
+    if (RewardsShowing()) {
+      if (rewards->IsRevealed() && (Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_ESCAPE))) {
+        rewards->Close();
+      }
+      return;
+    }
     if (reveal && reveal->IsShowing()) {
       if (Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_ESCAPE)) reveal->Close();
       return;
@@ -161,6 +183,7 @@ class RoadAndHeroesDriver : public engine::Cloneable<RoadAndHeroesDriver> {
   }
 
  private:
+  bool RewardsShowing() const { return rewards && rewards->gameObject().activeInHierarchy(); }
   static HeroType PlayerHero() {
     for (const auto& record : PlayerModel::Instance().HeroModels) {
       if (record.Selected) return record.HeroType;
@@ -217,8 +240,7 @@ void BuildRoadAndHeroes(RoadAndHeroesStart start) {
   PlayerModel::Save();
 
   GameObject& canvas = engine::UiFactory::Canvas("RoadAndHeroesCanvas");
-  GameObject& sky = engine::UiFactory::Image("Sky", canvas, {}, {}, Color::FromBytes(79, 184, 255));
-  sky.GetComponent<RectTransform>()->StretchToParent();
+  MenuViews::BuildBackdrop(canvas);
   GameObject& safe = engine::UiFactory::Node("SafePanel", canvas);
   safe.GetComponent<RectTransform>()->StretchToParent();
   safe.AddComponent<SetCanvasSafeArea>();
@@ -231,10 +253,12 @@ void BuildRoadAndHeroes(RoadAndHeroesStart start) {
       LauncherButton(launcher, "RoadButton", "TROPHY ROAD", -30, "ButtonOrange", Color::FromBytes(255, 162, 31));
   GameObject& heroesButton =
       LauncherButton(launcher, "HeroesButton", "HEROES", -180, "ButtonBlue", Color::FromBytes(58, 141, 255));
-  Label("Keys", launcher, {0, -350}, {1600, 50}, "T road  H heroes  W win a match  C coins and tokens  Esc back", 30,
-        engine::TextAlign::Center, Cream, false);
+  GameObject& keys = Panel("Keys", launcher, {0, -350}, {1240, 84}, "PanelDark", Plum);
+  Label("Label", keys, {}, {1200, 60}, "T road   H heroes   W win a match   C coins and tokens   Esc back", 32,
+        engine::TextAlign::Center, Cream);
 
   driver.road = TrophyRoadView::Build(safe);
+  driver.rewards = OpenRewardsView::Build(safe);
   driver.list = CharacterSelectionView::Build(safe);
   driver.hero = CharacterView::Build(safe);
   driver.reveal = CharacterUnlockView::Build(safe);

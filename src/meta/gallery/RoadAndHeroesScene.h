@@ -1,6 +1,7 @@
 #pragma once
-// The developer scene "RoadAndHeroes": the trophy road, the hero list, the hero view and the new-hero
-// reveal over a sample profile, routed to each other as the menu will route them. `burrowbrawl --scene
+// The developer scene "RoadAndHeroes": the trophy road (with the menu's reward reveal after a claim), the
+// hero list, the hero view and the new-hero reveal over a sample profile, routed to each other as the menu
+// will route them. `burrowbrawl --scene
 // RoadAndHeroes`. Keys: T trophy road, H heroes, Escape back, Enter the view's main action (claim, open,
 // upgrade, OK), Left/Right scroll the road or move through the heroes, S select, W win a match (+40
 // trophies), C coins and tokens. The player's own stored profile is put back when the scene ends.
