@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "RawPeer.h"
 #include "engine/log/Log.h"
 #include "net/NetHarness.h"
+#include "net/server/ServerConfigValidation.h"
 
 extern char** environ;
 
@@ -311,6 +313,86 @@ TEST(OversizedPackets, AClientDropsThemToo) {
   pumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
   EXPECT_EQ(handler.sizes, std::vector<std::size_t>{limit});
   enet_host_destroy(server);
+}
+
+}  // namespace
+
+namespace {
+
+// Raw ENet peers that only hold a slot each, spread over hosts of up to 1024 (one host has at most 4095).
+class SlotHolders {
+ public:
+  explicit SlotHolders(std::uint16_t port) {
+    enet_initialize();
+    enet_address_set_host(&address_, "127.0.0.1");
+    address_.port = port;
+  }
+  ~SlotHolders() {
+    for (ENetHost* host : hosts_) enet_host_destroy(host);
+  }
+  // Opens `count` more connections and services them until each has connected or been let go.
+  void Add(int count, PlayingRoom& room) {
+    for (int i = 0; i < count; ++i) {
+      if (hosts_.empty() || onLast_ == kPerHost) {
+        hosts_.push_back(enet_host_create(nullptr, kPerHost, net::kChannelCount, 0, 0));
+        onLast_ = 0;
+      }
+      enet_host_connect(hosts_.back(), &address_, net::kChannelCount, 0);
+      ++onLast_;
+      ++opened_;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (connected_ + gone_ < opened_ && std::chrono::steady_clock::now() < deadline) Service(room);
+  }
+  // Connected and not let go since.
+  int Held() const { return connected_ - gone_; }
+  void Service(PlayingRoom& room) {
+    for (ENetHost* host : hosts_) {
+      ENetEvent event;
+      while (enet_host_service(host, &event, 0) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++gone_;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      }
+    }
+    room.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  static constexpr std::size_t kPerHost = 1024;
+  ENetAddress address_{};
+  std::vector<ENetHost*> hosts_;
+  std::size_t onLast_ = 0;
+  int opened_ = 0, connected_ = 0, gone_ = 0;
+};
+
+TEST(FullServer, AtTheHostsLastSlotANewcomerIsToldTheServerIsFullAndLetGo) {
+  auto config = nettest::TestServerConfig();
+  config.maxPeers = net::kMaxPeersPerHost;  // as many as ENet has slots: the default
+  config.maxHalfOpenPerAddress = net::kMaxPeersPerHost;  // every holder connects from loopback
+  config.maxHalfOpen = net::kMaxPeersPerHost;
+  nettest::ServerThread server(config);
+  ASSERT_TRUE(server.Started());
+  PlayingRoom room(server.Port());
+  ASSERT_TRUE(room.Start());
+  // Every slot of the host taken but the room's two; those past what the server admits are let go again.
+  SlotHolders holders(server.Port());
+  for (int opened = 2; opened < net::kMaxPeersPerHost; opened += 256)
+    holders.Add(std::min(256, net::kMaxPeersPerHost - opened), room);
+  const int admitted = net::kMaxPeersPerHost - net::kRefusalSlots;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (holders.Held() + 2 != admitted && std::chrono::steady_clock::now() < deadline) holders.Service(room);
+  EXPECT_EQ(holders.Held() + 2, admitted);
+
+  nettest::RawPeer newcomer(server.Port());
+  newcomer.idle = [&] { holders.Service(room); };
+  ASSERT_TRUE(newcomer.WaitConnected()) << "a full server still answers";
+  auto refused = newcomer.WaitFor<net::RefusedMsg>();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->reason, "the server is full");
+  EXPECT_TRUE(newcomer.WaitDisconnected());
+  room.ExpectStillPlaying();
 }
 
 }  // namespace
