@@ -86,10 +86,12 @@ void FloodConnectionRequests(std::uint16_t port, const std::string& source, int 
       ENetProtocolHeader header;
       ENetProtocolConnect connect;
     } __attribute__((packed)) datagram{};
-    datagram.header.peerID = htons(static_cast<enet_uint16>(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | int{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME}));
+    datagram.header.peerID =
+        htons(static_cast<enet_uint16>(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | int{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME}));
     datagram.header.sentTime = htons(static_cast<enet_uint16>(i));
     auto& c = datagram.connect;
-    c.header.command = static_cast<enet_uint8>(int{ENET_PROTOCOL_COMMAND_CONNECT} | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE});
+    c.header.command =
+        static_cast<enet_uint8>(int{ENET_PROTOCOL_COMMAND_CONNECT} | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE});
     c.header.channelID = 0xFF;
     c.header.reliableSequenceNumber = htons(1);
     c.outgoingPeerID = htons(0);
@@ -146,8 +148,9 @@ TEST(ConnectionFlood, NewcomersStillGetInAndTheFloodIsLoggedOnce) {
     // A newcomer right after the flood is seated, with the server's answer and not after a retry's wait.
     TestClient newcomer(server.Port(), "newcomer");
     ASSERT_TRUE(newcomer.client.Connect(newcomer.settings));
-    EXPECT_TRUE(Pump({&newcomer, &room.host, &room.guest},
-                     [&] { return newcomer.client.State() == net::ClientState::ConnectedToMaster; }, 3.0));
+    EXPECT_TRUE(Pump(
+        {&newcomer, &room.host, &room.guest},
+        [&] { return newcomer.client.State() == net::ClientState::ConnectedToMaster; }, 3.0));
     ASSERT_TRUE(newcomer.client.JoinRoom("arena"));
     EXPECT_TRUE(Pump({&newcomer, &room.host, &room.guest}, [&] { return newcomer.client.InRoom(); }));
     const auto warnings = TransportWarningsSince(mark);
@@ -306,7 +309,8 @@ TEST(OversizedPackets, AClientDropsThemToo) {
   // The small one first: the big one, never acknowledged, holds the sender's window shut behind it.
   enet_peer_send(toClient, net::kReliableChannel,
                  enet_packet_create(small.data(), small.size(), ENET_PACKET_FLAG_RELIABLE));
-  enet_peer_send(toClient, net::kReliableChannel, enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
+  enet_peer_send(toClient, net::kReliableChannel,
+                 enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
   pumpUntil([&] { return !handler.sizes.empty(); });
   // A little longer, in case the big one was only slower.
   const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -369,7 +373,7 @@ class SlotHolders {
 
 TEST(FullServer, AtTheHostsLastSlotANewcomerIsToldTheServerIsFullAndLetGo) {
   auto config = nettest::TestServerConfig();
-  config.maxPeers = net::kMaxPeersPerHost;  // as many as ENet has slots: the default
+  config.maxPeers = net::kMaxPeersPerHost;               // as many as ENet has slots: the default
   config.maxHalfOpenPerAddress = net::kMaxPeersPerHost;  // every holder connects from loopback
   config.maxHalfOpen = net::kMaxPeersPerHost;
   nettest::ServerThread server(config);

@@ -41,9 +41,13 @@ class MapInputLimits : public ::testing::Test {
   // Sizes of the Tiled header and one terrain image layer; everything else is left out, since the
   // loader refuses these before it looks at the rest.
   static json Map(const std::string& image) {
-    return {{"width", 20},  {"height", 10}, {"tilewidth", 32}, {"tileheight", 32},
-            {"properties", {{{"name", "MapType"}, {"type", "string"}, {"value", "Default"}}}},
-            {"layers", {{{"id", 1}, {"name", "Terrain"}, {"type", "imagelayer"}, {"class", "Terrain"}, {"image", image}}}}};
+    return {
+        {"width", 20},
+        {"height", 10},
+        {"tilewidth", 32},
+        {"tileheight", 32},
+        {"properties", {{{"name", "MapType"}, {"type", "string"}, {"value", "Default"}}}},
+        {"layers", {{{"id", 1}, {"name", "Terrain"}, {"type", "imagelayer"}, {"class", "Terrain"}, {"image", image}}}}};
   }
 };
 

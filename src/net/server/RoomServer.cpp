@@ -141,8 +141,8 @@ bool RoomServer::Start() {
   limits.maxHalfOpenPerAddress = static_cast<std::size_t>(std::max(1, config_.maxHalfOpenPerAddress));
   limits.maxHalfOpen = static_cast<std::size_t>(std::max(1, config_.maxHalfOpen));
   limits.halfOpenSeconds = config_.halfOpenTimeoutSeconds;
-  auto enet = EnetTransport::Listen(config_.host, config_.port, static_cast<std::size_t>(admitted + kRefusalSlots),
-                                    limits);
+  auto enet =
+      EnetTransport::Listen(config_.host, config_.port, static_cast<std::size_t>(admitted) + kRefusalSlots, limits);
   if (enet == nullptr) return false;
   port_ = enet->Port();
   ownTransport_ = std::move(enet);

@@ -45,6 +45,15 @@ std::string AddressText(const ENetAddress& address) {
 
 }  // namespace
 
+// ENet's hook for each datagram it reads, before it handles the datagram.
+struct EnetDatagramScreen {
+  static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    EnetTransport* self = servicing;
+    if (self == nullptr || self->host_ != host) return 0;
+    return self->ScreenConnectionRequest() ? 1 : 0;
+  }
+};
+
 EnetTransport::EnetTransport(std::size_t maxPeers, const EnetLimits& limits) : limits_(limits) {
   InitialiseEnet();
   host_ = enet_host_create(nullptr, std::max<std::size_t>(1, maxPeers), kChannels, 0, 0);
@@ -57,8 +66,8 @@ void EnetTransport::ApplyLimits() {
   host_->maximumWaitingData = std::max<std::size_t>(limits_.maxPacketBytes, limits_.maxWaitingBytes);
 }
 
-std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& host, std::uint16_t port,
-                                                     std::size_t maxPeers, const EnetLimits& limits) {
+std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& host, std::uint16_t port, std::size_t maxPeers,
+                                                     const EnetLimits& limits) {
   InitialiseEnet();
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) {
@@ -83,7 +92,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& host, st
   transport->listening_ = true;
   transport->ApplyLimits();
   transport->stamps_.resize(transport->host_->peerCount);
-  transport->host_->intercept = &EnetTransport::InterceptDatagram;
+  transport->host_->intercept = &EnetDatagramScreen::Intercept;
   return transport;
 }
 
@@ -169,12 +178,6 @@ void EnetTransport::SetPeerTimeout(PeerId peer, double seconds) {
   enet_peer_timeout(link->peer, 0, timeoutMs, timeoutMs);
 }
 
-int EnetTransport::InterceptDatagram(ENetHost* host, ENetEvent*) {
-  EnetTransport* self = servicing;
-  if (self == nullptr || self->host_ != host) return 0;
-  return self->ScreenConnectionRequest() ? 1 : 0;
-}
-
 bool EnetTransport::ScreenConnectionRequest() {
   // A connection request is the one command of a datagram addressed to no peer, uncompressed (ENet drops
   // compressed ones itself, as this host has no compressor) and without a checksum (it has none either).
@@ -194,11 +197,13 @@ bool EnetTransport::ScreenConnectionRequest() {
   if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return false;
 
   const enet_uint32 now = enet_time_get();
-  const HalfOpenCensus census = WalkHalfOpen(now, &host_->receivedAddress, connect.connectID);
+  const Request request{host_->receivedAddress.host, host_->receivedAddress.port, connect.connectID};
+  const HalfOpenCensus census = WalkHalfOpen(now, &request);
   if (census.repeated) return false;
   if (census.fromAddress >= limits_.maxHalfOpenPerAddress) {
     if (NoteBurst(true, now))
-      engine::Log::Warning(kLog, "connection requests from {} refused: {} of its connections are half-open (at most {})",
+      engine::Log::Warning(kLog,
+                           "connection requests from {} refused: {} of its connections are half-open (at most {})",
                            AddressText(host_->receivedAddress), census.fromAddress, limits_.maxHalfOpenPerAddress);
     return true;
   }
@@ -212,8 +217,7 @@ bool EnetTransport::ScreenConnectionRequest() {
   return false;
 }
 
-EnetTransport::HalfOpenCensus EnetTransport::WalkHalfOpen(std::uint32_t nowMs, const ENetAddress* from,
-                                                         std::uint32_t connectId) {
+EnetTransport::HalfOpenCensus EnetTransport::WalkHalfOpen(std::uint32_t nowMs, const Request* request) {
   HalfOpenCensus census;
   const auto limitMs = static_cast<enet_uint32>(std::max(0.0, limits_.halfOpenSeconds) * 1000.0);
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
@@ -224,8 +228,8 @@ EnetTransport::HalfOpenCensus EnetTransport::WalkHalfOpen(std::uint32_t nowMs, c
       ++census.freeSlots;
       continue;
     }
-    if (from != nullptr && peer->address.host == from->host && peer->address.port == from->port &&
-        peer->connectID == connectId)
+    if (request != nullptr && peer->address.host == request->host && peer->address.port == request->port &&
+        peer->connectID == request->connectId)
       census.repeated = true;
     if (peer->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
       stamp = {};
@@ -240,9 +244,10 @@ EnetTransport::HalfOpenCensus EnetTransport::WalkHalfOpen(std::uint32_t nowMs, c
       continue;
     }
     ++census.total;
-    if (from != nullptr && peer->address.host == from->host) ++census.fromAddress;
+    if (request != nullptr && peer->address.host == request->host) ++census.fromAddress;
     if (census.oldest == nullptr ||
-        Elapsed(nowMs, stamp.sinceMs) > Elapsed(nowMs, stamps_[static_cast<std::size_t>(census.oldest - host_->peers)].sinceMs))
+        Elapsed(nowMs, stamp.sinceMs) >
+            Elapsed(nowMs, stamps_[static_cast<std::size_t>(census.oldest - host_->peers)].sinceMs))
       census.oldest = peer;
   }
   return census;
@@ -271,7 +276,7 @@ int EnetTransport::Service(double waitSeconds, int maxEvents) {
     const enet_uint32 now = enet_time_get();
     if (Elapsed(now, lastSweepMs_) >= kSweepPeriodMs) {
       lastSweepMs_ = now;
-      WalkHalfOpen(now, nullptr, 0);
+      WalkHalfOpen(now, nullptr);
       EndQuietBurst(now);
     }
   }

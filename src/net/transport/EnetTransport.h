@@ -13,8 +13,6 @@
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
-typedef struct _ENetAddress ENetAddress;
-typedef struct _ENetEvent ENetEvent;
 
 namespace net {
 
@@ -102,12 +100,17 @@ class EnetTransport : public Transport {
   void ApplyLimits();
   Link* Find(PeerId id);
   PeerId Adopt(ENetPeer* peer, TransportHandler* handler);
-  static int InterceptDatagram(ENetHost* host, ENetEvent* event);
+  friend struct EnetDatagramScreen;  // ENet's hook for each datagram read
   // Whether to drop the datagram ENet has just read: a connection request past the half-open limits.
   bool ScreenConnectionRequest();
-  // Lets half-open connections past their time go and counts the rest; `from` and `connectId` describe the
-  // request being screened (nullptr when sweeping).
-  HalfOpenCensus WalkHalfOpen(std::uint32_t nowMs, const ENetAddress* from, std::uint32_t connectId);
+  // A connection request being screened: where it comes from (as ENet keeps addresses) and its id.
+  struct Request {
+    std::uint32_t host = 0;
+    std::uint16_t port = 0;
+    std::uint32_t connectId = 0;
+  };
+  // Lets half-open connections past their time go and counts the rest, against `request` when given.
+  HalfOpenCensus WalkHalfOpen(std::uint32_t nowMs, const Request* request);
   // Counts a refused (or evicted) request; true for the first of its kind in a burst, which is logged.
   bool NoteBurst(bool refused, std::uint32_t nowMs);
   void EndQuietBurst(std::uint32_t nowMs);
