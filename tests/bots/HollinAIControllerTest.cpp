@@ -271,7 +271,7 @@ TEST_F(BotTest, AMovingBotIsNeverStuck) {
 }
 
 // The jump pack is held while the direction points up by more than 0.1 and the fuel is above the profile's
-// threshold (0.5), and let go as soon as either fails.
+// threshold (0.5), and let go as soon as either fails; after running low it waits for a full tank.
 TEST_F(BotTest, HoldsTheJumpPackOnlyWhilePointingUpWithFuel) {
   Enemy({10, 10});
   auto& bot = MakeBot(PlainProfile());
@@ -285,6 +285,8 @@ TEST_F(BotTest, HoldsTheJumpPackOnlyWhilePointingUpWithFuel) {
   world.self.jetpackFuelFraction = 0.5f;
   EXPECT_FALSE(Run(bot, 1).jumpHeld) << "fuel at the threshold";
   world.self.jetpackFuelFraction = 0.9f;
+  EXPECT_FALSE(Run(bot, 1).jumpHeld) << "let go for lack of fuel, it waits for a full tank";
+  world.self.jetpackFuelFraction = 1;
   EXPECT_TRUE(Run(bot, 1).jumpPressed) << "pressed anew";
   world.characters[0].position = {10, 0.5f};  // barely up: not enough
   EXPECT_FALSE(Run(bot, 1).jumpHeld);

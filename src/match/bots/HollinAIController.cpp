@@ -20,6 +20,8 @@ constexpr float ShortestDirection = 0.00001f;
 constexpr float JetpackLift = 0.1f;
 // A grenade counts as near within this many blast radii.
 constexpr float GrenadeDangerRadii = 1.5f;
+// A fuel fraction this high counts as a full tank (the character caps the fuel at its capacity).
+constexpr float FullTank = 0.999f;
 
 engine::Vec2 Normalize(engine::Vec2 v) {
   const float length = v.Length();
@@ -364,11 +366,16 @@ void HollinAIController::AimAt(engine::Vec2 target) {
 void HollinAIController::StepJetpack() {
   const float threshold = currentProfile_.JetpackUsageCapacityTreshold;
   const float fuel = self_.jetpackFuelFraction;
-  if (fuel > threshold && digDirVector.y > JetpackLift && !jumping) {
+  // Fuel refills only after a pause without thrust. Pressing again as soon as a sip of refill lifts the
+  // fuel over the threshold would burn it in one-step hops that restart the pause each time, and the bot
+  // could never fly again: after running low it waits for a full tank.
+  if (refuelling_ && fuel >= FullTank) refuelling_ = false;
+  if (fuel > threshold && digDirVector.y > JetpackLift && !jumping && !refuelling_) {
     jumpAsked_ = true;
     jumping = true;
   } else if (jumping && (digDirVector.y <= JetpackLift || fuel <= threshold)) {
     jumping = false;
+    refuelling_ = fuel <= threshold;
   }
 }
 

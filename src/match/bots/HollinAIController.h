@@ -19,7 +19,8 @@
 // trigger sends it toward the zone's centre (RunAwayFromKillzone), which wins over the grenade. A bot that
 // barely moves for MoveAfterStuckTime while walking or fleeing counts as stuck for UnstuckTime and turns its
 // direction by 90 degrees (always the same way for one bot, by its name), digging or flying aside. The jump
-// pack is held while the direction points up and the fuel is above the profile's threshold.
+// pack is held while the direction points up and the fuel is above the profile's threshold; once let go for
+// lack of fuel, it is pressed again only on a full tank.
 //
 // Timers count fixed-step time (a profile's "per frame" distance is per fixed step).
 #include <cstdint>
@@ -165,6 +166,8 @@ class HollinAIController : public engine::Cloneable<HollinAIController, shooter:
   bool shotAsked_ = false;
   bool jumpAsked_ = false;
   bool grenadeAsked_ = false;
+  // The jump pack was let go for lack of fuel and waits for a full tank.
+  bool refuelling_ = false;
   engine::Vec2 aimDirection_;
 };
 
