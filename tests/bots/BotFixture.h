@@ -72,12 +72,12 @@ class BotTest : public FastAppTest {
 
   void SetUp() override {
     FastAppTest::SetUp();
-    world.self.name = "bot";
-    world.self.jetpackFuelFraction = 1;
+    world_.self.name = "bot";
+    world_.self.jetpackFuelFraction = 1;
   }
 
   bb::HollinAIController& MakeBot(const bb::HollinAIProfile& profile, int botId = 8, std::uint64_t seed = 1234) {
-    return MakeBot(DataWith({profile}), profile.AiProfileId, botId, seed, world);
+    return MakeBot(DataWith({profile}), profile.AiProfileId, botId, seed, world_);
   }
   bb::HollinAIController& MakeBot(std::shared_ptr<const bb::ProtoData> data, int profileId, int botId,
                                   std::uint64_t seed, FakeWorld& senses) {
@@ -90,7 +90,7 @@ class BotTest : public FastAppTest {
 
   // An enemy at `offset` from the bot.
   void Enemy(engine::Vec2 offset, int id = 1) {
-    world.characters.push_back({id, world.self.position + offset, true, 100});
+    world_.characters.push_back({id, world_.self.position + offset, true, 100});
   }
 
   // Steps the bot `count` times; the record of the last step.
@@ -100,5 +100,5 @@ class BotTest : public FastAppTest {
     return last;
   }
 
-  FakeWorld world;
+  FakeWorld world_;
 };

@@ -28,10 +28,10 @@ class BotProfilesTest : public BotTest {
  protected:
   // A bot of `profileId` against an enemy four metres away for a minute.
   Duel Fight(int profileId) {
-    world = {};
-    world.self.name = "bot";
+    world_ = {};
+    world_.self.name = "bot";
     Enemy({4, 0});
-    auto& bot = MakeBot(data, profileId, 8, 99, world);
+    auto& bot = MakeBot(data_, profileId, 8, 99, world_);
     Duel duel;
     float lastShot = -1;
     for (int i = 1; i <= 3000; ++i) {
@@ -51,16 +51,16 @@ class BotProfilesTest : public BotTest {
     return duel;
   }
 
-  std::shared_ptr<bb::ProtoData> data = ShippedData();
+  std::shared_ptr<bb::ProtoData> data_ = ShippedData();
 };
 
 TEST_F(BotProfilesTest, ShippedProfilesDifferInReactionAimErrorAndRateOfShots) {
-  ASSERT_NE(data, nullptr);
+  ASSERT_NE(data_, nullptr);
   Duel previous;
   bool first = true;
   for (int id : {1, 4, 7}) {
     SCOPED_TRACE(id);
-    const bb::HollinAIProfile& p = data->GetHollinAIProfile(id);
+    const bb::HollinAIProfile& p = data_->GetHollinAIProfile(id);
     const Duel duel = Fight(id);
     ASSERT_GT(duel.shots, 10);
     EXPECT_GE(duel.firstMove, p.ActivityDelayAtMatchStart);
@@ -81,55 +81,57 @@ TEST_F(BotProfilesTest, ShippedProfilesDifferInReactionAimErrorAndRateOfShots) {
 }
 
 TEST_F(BotProfilesTest, ASeatTakesItsBandsEntryAndASeatBeyondTheListADrawFromTheSeed) {
-  ASSERT_NE(data, nullptr);
-  const std::vector<int> base = *data->GetHollinAIProfileConfig(0).AiProfileIds;
+  ASSERT_NE(data_, nullptr);
+  const std::vector<int> base = *data_->GetHollinAIProfileConfig(0).AiProfileIds;
   for (int seat = 0; seat < static_cast<int>(base.size()); ++seat)
-    EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data, 0, seat, 7), base[static_cast<std::size_t>(seat)]);
-  EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data, 100, 2, 7), base[2]) << "more than the threshold";
-  EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data, 101, 2, 7),
-            (*data->GetHollinAIProfileConfig(101).AiProfileIds)[2]);
+    EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data_, 0, seat, 7), base[static_cast<std::size_t>(seat)]);
+  EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data_, 100, 2, 7), base[2]) << "more than the threshold";
+  EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data_, 101, 2, 7),
+            (*data_->GetHollinAIProfileConfig(101).AiProfileIds)[2]);
 
-  const std::vector<int> band = *data->GetHollinAIProfileConfig(650).AiProfileIds;
+  const std::vector<int> band = *data_->GetHollinAIProfileConfig(650).AiProfileIds;
   std::set<int> drawn;
   for (std::uint64_t seed = 0; seed < 40; ++seed) {
-    const int id = bb::HollinAIController::ProfileIdForSeat(*data, 650, 9, seed);
+    const int id = bb::HollinAIController::ProfileIdForSeat(*data_, 650, 9, seed);
     EXPECT_NE(std::find(band.begin(), band.end(), id), band.end());
-    EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data, 650, 9, seed), id) << "the same seed, the same draw";
+    EXPECT_EQ(bb::HollinAIController::ProfileIdForSeat(*data_, 650, 9, seed), id) << "the same seed, the same draw";
     drawn.insert(id);
   }
   EXPECT_EQ(drawn, std::set<int>(band.begin(), band.end())) << "draws cover the band";
 }
 
-// Two runs of the same bot in the same moving world decide alike, step for step; another bot id draws
+// Two runs of the same bot in the same moving world_ decide alike, step for step; another bot id draws
 // otherwise; the engine's generator is not touched.
 TEST_F(BotProfilesTest, TheSameSeedAndWorldGiveTheSameDecisions) {
-  ASSERT_NE(data, nullptr);
+  ASSERT_NE(data_, nullptr);
   engine::Random::Seed(5);
   const float expectedDraw = engine::Random::value();
   engine::Random::Seed(5);
 
   struct Run {
-    FakeWorld world;
+    FakeWorld senses;
     bb::HollinAIController* bot = nullptr;
     std::vector<shooter::CharacterInput> records;
   };
   Run runs[3];
   const int ids[3] = {8, 8, 9};
   for (int r = 0; r < 3; ++r) {
-    runs[r].world.self.name = "bot";
-    runs[r].world.self.jetpackFuelFraction = 1;
-    runs[r].world.characters = {{1, {4, 0}, true, 100}};
-    runs[r].world.grenades = {};
-    runs[r].bot = &MakeBot(data, 4, ids[r], 2024, runs[r].world);
+    runs[r].senses.self.name = "bot";
+    runs[r].senses.self.jetpackFuelFraction = 1;
+    runs[r].senses.characters = {{1, {4, 0}, true, 100}};
+    runs[r].senses.grenades = {};
+    runs[r].bot = &MakeBot(data_, 4, ids[r], 2024, runs[r].senses);
   }
   for (int i = 0; i < 3000; ++i) {
     const float t = static_cast<float>(i) * Step;
     for (Run& run : runs) {
       // The enemy circles the bot at four to eight metres; now and then a grenade lands beside it.
-      run.world.characters[0].position = {(6 + 2 * std::sin(t * 0.7f)) * std::cos(t * 0.3f), (6 + 2 * std::sin(t * 0.7f)) * std::sin(t * 0.3f)};
-      run.world.grenades.clear();
-      if (i % 500 > 450) run.world.grenades.push_back({{1, 0}, 2});
-      run.world.self.position += run.records.empty() ? engine::Vec2{} : engine::Vec2{run.records.back().walk * 0.1f, 0};
+      run.senses.characters[0].position = {(6 + 2 * std::sin(t * 0.7f)) * std::cos(t * 0.3f),
+                                           (6 + 2 * std::sin(t * 0.7f)) * std::sin(t * 0.3f)};
+      run.senses.grenades.clear();
+      if (i % 500 > 450) run.senses.grenades.push_back({{1, 0}, 2});
+      run.senses.self.position +=
+          run.records.empty() ? engine::Vec2{} : engine::Vec2{run.records.back().walk * 0.1f, 0};
       run.records.push_back(run.bot->Step(Step));
       if (run.records.back().shootPressed) run.bot->AckShooting();
     }

@@ -29,14 +29,14 @@ TEST_F(BotTest, WalksToAnEnemyOutOfReachOrSightAndShootsOneInBoth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world = {};
-    world.self.name = "bot";
-    world.self.weaponMaxDistance = c.weaponRange;
-    world.sight = c.sight;
+    world_ = {};
+    world_.self.name = "bot";
+    world_.self.weaponMaxDistance = c.weaponRange;
+    world_.sight = c.sight;
     Enemy(c.enemy);
     auto& bot = MakeBot(PlainProfile());
     EXPECT_EQ(Run(bot, 1), shooter::CharacterInput{}) << "the first step only chooses";
-    EXPECT_EQ(bot.state(), HollinAIState::MoveToward);
+    EXPECT_EQ(bot.State(), HollinAIState::MoveToward);
     const shooter::CharacterInput in = Run(bot, 1);
     EXPECT_EQ(in.shootPressed, c.shoots);
     EXPECT_EQ(in.shootHeld, c.shoots);
@@ -50,7 +50,7 @@ TEST_F(BotTest, WalksToAnEnemyOutOfReachOrSightAndShootsOneInBoth) {
       EXPECT_TRUE(in.dig);
       EXPECT_FLOAT_EQ(in.move.x, c.walk);
     }
-    EXPECT_EQ(bot.state(), c.shoots ? HollinAIState::RunAwayFromEnemy : HollinAIState::MoveToward);
+    EXPECT_EQ(bot.State(), c.shoots ? HollinAIState::RunAwayFromEnemy : HollinAIState::MoveToward);
   }
 }
 
@@ -61,10 +61,10 @@ TEST_F(BotTest, BacksOffWhileTheCooldownRunsThenWalksInAndShootsAgain) {
   bot.AckShooting();
   // The one-second cooldown: backing away, not shooting, then MoveToward again (standing that step).
   int backing = 0;
-  while (bot.state() == HollinAIState::RunAwayFromEnemy && backing < 100) {
+  while (bot.State() == HollinAIState::RunAwayFromEnemy && backing < 100) {
     const shooter::CharacterInput in = bot.Step(Step);
     ASSERT_FALSE(in.shootPressed || in.shootHeld || in.aimHeld) << "step " << backing;
-    if (bot.state() == HollinAIState::RunAwayFromEnemy) {
+    if (bot.State() == HollinAIState::RunAwayFromEnemy) {
       ASSERT_FLOAT_EQ(in.walk, -1) << "step " << backing;
       ASSERT_TRUE(in.dig);
     } else {
@@ -73,7 +73,7 @@ TEST_F(BotTest, BacksOffWhileTheCooldownRunsThenWalksInAndShootsAgain) {
     ++backing;
   }
   EXPECT_NEAR(backing, 51, 1) << "the cooldown lasts DelayBetweenShots";
-  EXPECT_EQ(bot.state(), HollinAIState::MoveToward);
+  EXPECT_EQ(bot.State(), HollinAIState::MoveToward);
   EXPECT_TRUE(Run(bot, 1).shootPressed);
 }
 
@@ -84,7 +84,7 @@ TEST_F(BotTest, AnEnemyBeyondTheRunAwayDistanceAfterAShotSendsTheBotToIdle) {
   auto& bot = MakeBot(profile);
   ASSERT_TRUE(Run(bot, 2).shootPressed);
   EXPECT_EQ(Run(bot, 1).walk, 0);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
 }
 
 TEST_F(BotTest, ALockedAimStandsStillWithoutFiringAgain) {
@@ -105,7 +105,7 @@ TEST_F(BotTest, ALockedAimStandsStillWithoutFiringAgain) {
 // Standing by a crate it shoots at, the bot keeps asking for the shot until the character takes it.
 TEST_F(BotTest, AShotIsOnePressHeldUntilTheCharacterTakesIt) {
   Enemy({-20, 0});
-  world.crates = {{3, 0}};
+  world_.crates = {{3, 0}};
   auto profile = PlainProfile();
   profile.CollectCrates = true;
   auto& bot = MakeBot(profile);
@@ -117,7 +117,7 @@ TEST_F(BotTest, AShotIsOnePressHeldUntilTheCharacterTakesIt) {
   bot.AckShooting();
   in = Run(bot, 1);
   EXPECT_FALSE(in.shootPressed || in.shootHeld);
-  EXPECT_EQ(bot.state(), HollinAIState::CollectCrate);
+  EXPECT_EQ(bot.State(), HollinAIState::CollectCrate);
 }
 
 TEST_F(BotTest, AimsAtTheEnemyWithHalfTheDrawnDeviation) {
@@ -157,30 +157,30 @@ TEST_F(BotTest, RunsFromAGrenadeWithinOneAndAHalfBlastRadii) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world = {};
-    world.self.name = "bot";
+    world_ = {};
+    world_.self.name = "bot";
     Enemy({-20, 0});
-    world.grenades = {{{-c.distance, 0}, 2}};
+    world_.grenades = {{{-c.distance, 0}, 2}};
     auto profile = PlainProfile();
     profile.EvadeGrenades = c.evade;
     auto& bot = MakeBot(profile);
     const shooter::CharacterInput in = Run(bot, 2);
-    EXPECT_EQ(bot.state() == HollinAIState::RunAwayFromGrenade, c.flees);
+    EXPECT_EQ(bot.State() == HollinAIState::RunAwayFromGrenade, c.flees);
     EXPECT_FLOAT_EQ(in.walk, c.flees ? 1.0f : -1.0f) << "away from the grenade, or on toward the enemy";
   }
 }
 
 TEST_F(BotTest, LeavesTheGrenadeFlightOnceItIsGone) {
   Enemy({-20, 0});
-  world.grenades = {{{-1, 0}, 2}};
+  world_.grenades = {{{-1, 0}, 2}};
   auto profile = PlainProfile();
   profile.EvadeGrenades = true;
   auto& bot = MakeBot(profile);
   Run(bot, 3);
-  ASSERT_EQ(bot.state(), HollinAIState::RunAwayFromGrenade);
-  world.grenades.clear();
+  ASSERT_EQ(bot.State(), HollinAIState::RunAwayFromGrenade);
+  world_.grenades.clear();
   Run(bot, 1);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
 }
 
 TEST_F(BotTest, FleesTowardTheZoneCentreUntilFarEnoughInsideEvenWithAGrenadeClose) {
@@ -189,33 +189,33 @@ TEST_F(BotTest, FleesTowardTheZoneCentreUntilFarEnoughInsideEvenWithAGrenadeClos
   profile.EvadeGrenades = true;
   profile.ActivityDelayMin = profile.ActivityDelayMax = 0.5f;
   Enemy({20, 0});
-  world.grenades = {{{-1, 0}, 2}};  // fleeing it would go right, as the enemy lies
-  world.zone = bb::BotZone{{-10, 0}, 20.5f};  // margin 0.25: below the trigger of 1
+  world_.grenades = {{{-1, 0}, 2}};            // fleeing it would go right, as the enemy lies
+  world_.zone = bb::BotZone{{-10, 0}, 20.5f};  // margin 0.25: below the trigger of 1
   auto& bot = MakeBot(profile);
   shooter::CharacterInput in = Run(bot, 1);
-  EXPECT_EQ(bot.state(), HollinAIState::RunAwayFromKillzone);
+  EXPECT_EQ(bot.State(), HollinAIState::RunAwayFromKillzone);
   EXPECT_FLOAT_EQ(in.walk, -1) << "toward the centre, the zone winning over the grenade";
   EXPECT_TRUE(in.dig);
 
-  world.grenades.clear();
-  world.self.position = {-2.5f, 0};  // margin 2.75: still inside the until distance of 3
+  world_.grenades.clear();
+  world_.self.position = {-2.5f, 0};  // margin 2.75: still inside the until distance of 3
   EXPECT_FLOAT_EQ(Run(bot, 1).walk, -1);
-  world.self.position = {-3.25f, 0};  // margin 3.5: far enough
+  world_.self.position = {-3.25f, 0};  // margin 3.5: far enough
   EXPECT_EQ(Run(bot, 1).walk, 0);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
   // Idle now pauses for its drawn half second before walking to the enemy again.
   EXPECT_EQ(Run(bot, 24).walk, 0);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
   Run(bot, 2);
-  EXPECT_EQ(bot.state(), HollinAIState::MoveToward);
+  EXPECT_EQ(bot.State(), HollinAIState::MoveToward);
 }
 
 TEST_F(BotTest, AProfileThatIgnoresTheZoneWalksOnThroughIt) {
   Enemy({-20, 0});
-  world.zone = bb::BotZone{{10, 0}, 2};
+  world_.zone = bb::BotZone{{10, 0}, 2};
   auto& bot = MakeBot(PlainProfile());
   EXPECT_FLOAT_EQ(Run(bot, 2).walk, -1);
-  EXPECT_EQ(bot.state(), HollinAIState::MoveToward);
+  EXPECT_EQ(bot.State(), HollinAIState::MoveToward);
 }
 
 // Held in place against a wall, the bot turns its direction a quarter turn: one way for names whose first
@@ -228,9 +228,9 @@ TEST_F(BotTest, AStuckBotTurnsAsideByItsNameAndRecovers) {
   const Case cases[] = {{"a-odd", -1}, {"b-even", 1}, {"", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    world = {};
-    world.self.name = c.name;
-    world.self.jetpackFuelFraction = 1;
+    world_ = {};
+    world_.self.name = c.name;
+    world_.self.jetpackFuelFraction = 1;
     Enemy({20, 0});
     auto profile = PlainProfile();
     profile.StuckDetectionDistancePerFrame = 0.01f;
@@ -238,20 +238,20 @@ TEST_F(BotTest, AStuckBotTurnsAsideByItsNameAndRecovers) {
     // Position never changes: stuck after more than MoveAfterStuckTime (1 s) of walking.
     for (int i = 0; i < 50; ++i) {
       const shooter::CharacterInput in = bot.Step(Step);
-      ASSERT_FALSE(bot.stuck()) << "step " << i;
+      ASSERT_FALSE(bot.Stuck()) << "step " << i;
       if (i > 0) {
         ASSERT_FLOAT_EQ(in.walk, 1) << "step " << i;
       }
     }
     shooter::CharacterInput in = Run(bot, 3);
-    ASSERT_TRUE(bot.stuck());
+    ASSERT_TRUE(bot.Stuck());
     EXPECT_NEAR(in.walk, 0, 1e-6f);
     EXPECT_FLOAT_EQ(in.move.y, c.turnedY);
     EXPECT_TRUE(in.dig);
     EXPECT_EQ(in.jumpHeld, c.turnedY > 0) << "turned upward, the bot flies";
     // UnstuckTime (0.5 s) later it heads for the enemy again.
     in = Run(bot, 26);
-    EXPECT_FALSE(bot.stuck());
+    EXPECT_FALSE(bot.Stuck());
     EXPECT_FLOAT_EQ(in.walk, 1);
     EXPECT_FALSE(in.jumpHeld);
   }
@@ -264,9 +264,9 @@ TEST_F(BotTest, AMovingBotIsNeverStuck) {
   auto& bot = MakeBot(profile);
   for (int i = 0; i < 200; ++i) {
     bot.Step(Step);
-    world.self.position.x += 0.05f;
-    world.characters[0].position.x += 0.05f;
-    ASSERT_FALSE(bot.stuck()) << "step " << i;
+    world_.self.position.x += 0.05f;
+    world_.characters[0].position.x += 0.05f;
+    ASSERT_FALSE(bot.Stuck()) << "step " << i;
   }
 }
 
@@ -275,22 +275,22 @@ TEST_F(BotTest, AMovingBotIsNeverStuck) {
 TEST_F(BotTest, HoldsTheJumpPackOnlyWhilePointingUpWithFuel) {
   Enemy({10, 10});
   auto& bot = MakeBot(PlainProfile());
-  world.self.jetpackFuelFraction = 0.8f;
+  world_.self.jetpackFuelFraction = 0.8f;
   shooter::CharacterInput in = Run(bot, 2);
   EXPECT_TRUE(in.jumpPressed);
   EXPECT_TRUE(in.jumpHeld);
   in = Run(bot, 1);
   EXPECT_FALSE(in.jumpPressed) << "one press";
   EXPECT_TRUE(in.jumpHeld);
-  world.self.jetpackFuelFraction = 0.5f;
+  world_.self.jetpackFuelFraction = 0.5f;
   EXPECT_FALSE(Run(bot, 1).jumpHeld) << "fuel at the threshold";
-  world.self.jetpackFuelFraction = 0.9f;
+  world_.self.jetpackFuelFraction = 0.9f;
   EXPECT_FALSE(Run(bot, 1).jumpHeld) << "let go for lack of fuel, it waits for a full tank";
-  world.self.jetpackFuelFraction = 1;
+  world_.self.jetpackFuelFraction = 1;
   EXPECT_TRUE(Run(bot, 1).jumpPressed) << "pressed anew";
-  world.characters[0].position = {10, 0.5f};  // barely up: not enough
+  world_.characters[0].position = {10, 0.5f};  // barely up: not enough
   EXPECT_FALSE(Run(bot, 1).jumpHeld);
-  world.characters[0].position = {10, 0};
+  world_.characters[0].position = {10, 0};
   EXPECT_FALSE(Run(bot, 1).jumpPressed);
 }
 
@@ -300,16 +300,16 @@ TEST_F(BotTest, ThrowsAGrenadeAtACloseEnemyOnceTheStartDelayIsOverAndKeepsWalkin
   profile.GrenadeDelayAtMatchStart = 1;
   profile.MovementCloseEnoughDistance = 1;
   Enemy({3, 0});
-  world.self.grenadeLoaded = true;
+  world_.self.grenadeLoaded = true;
   auto& bot = MakeBot(profile);
   for (int i = 0; i < 49; ++i) ASSERT_FALSE(bot.Step(Step).grenadePressed) << "step " << i;
   shooter::CharacterInput in = Run(bot, 2);
   EXPECT_TRUE(in.grenadePressed);
   EXPECT_FLOAT_EQ(in.walk, 1);
-  world.self.grenadeLoaded = false;  // thrown: the grenade reloads
+  world_.self.grenadeLoaded = false;  // thrown: the grenade reloads
   EXPECT_FALSE(Run(bot, 1).grenadePressed);
-  world.characters[0].position = {5, 0};  // beyond ThrowGrenadeDistance (4)
-  world.self.grenadeLoaded = true;
+  world_.characters[0].position = {5, 0};  // beyond ThrowGrenadeDistance (4)
+  world_.self.grenadeLoaded = true;
   EXPECT_FALSE(Run(bot, 1).grenadePressed);
 }
 
@@ -318,7 +318,7 @@ TEST_F(BotTest, FetchesPickupsAndBreaksCratesWhileEnemiesAreFar) {
     const char* what;
     std::optional<engine::Vec2> pickup, crate;
     float weaponRange;
-    float walk;    // sign of the walk on the acting step
+    float walk;  // sign of the walk on the acting step
     bool shoots;
     engine::Vec2 aim;  // of the shot
   };
@@ -330,19 +330,19 @@ TEST_F(BotTest, FetchesPickupsAndBreaksCratesWhileEnemiesAreFar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world = {};
-    world.self.name = "bot";
-    world.self.weaponMaxDistance = c.weaponRange;
+    world_ = {};
+    world_.self.name = "bot";
+    world_.self.weaponMaxDistance = c.weaponRange;
     Enemy({-20, 0});
-    if (c.pickup) world.pickups = {*c.pickup};
-    if (c.crate) world.crates = {*c.crate};
+    if (c.pickup) world_.pickups = {*c.pickup};
+    if (c.crate) world_.crates = {*c.crate};
     auto profile = PlainProfile();
     profile.CollectCrates = true;
     auto& bot = MakeBot(profile);
     Run(bot, 1);
-    ASSERT_EQ(bot.state(), HollinAIState::CollectCrate);
+    ASSERT_EQ(bot.State(), HollinAIState::CollectCrate);
     const shooter::CharacterInput in = Run(bot, 1);
-    EXPECT_EQ(bot.state(), HollinAIState::CollectCrate);
+    EXPECT_EQ(bot.State(), HollinAIState::CollectCrate);
     EXPECT_FLOAT_EQ(in.walk, c.walk);
     EXPECT_EQ(in.shootPressed, c.shoots);
     if (c.shoots) {
@@ -354,32 +354,32 @@ TEST_F(BotTest, FetchesPickupsAndBreaksCratesWhileEnemiesAreFar) {
 }
 
 TEST_F(BotTest, GivesUpCollectingWhenAnEnemyComesCloseOrTheItemIsFartherThanTheEnemy) {
-  world.pickups = {{5, 0}};
+  world_.pickups = {{5, 0}};
   Enemy({-20, 0});
   auto profile = PlainProfile();
   profile.CollectCrates = true;
   auto& bot = MakeBot(profile);
   Run(bot, 2);
-  ASSERT_EQ(bot.state(), HollinAIState::CollectCrate);
-  world.characters[0].position = {-9, 0};  // nearer than the minimum enemy distance of 10
+  ASSERT_EQ(bot.State(), HollinAIState::CollectCrate);
+  world_.characters[0].position = {-9, 0};  // nearer than the minimum enemy distance of 10
   Run(bot, 1);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
 
-  world.characters[0].position = {-12, 0};
-  world.pickups = {{11, 0}};
+  world_.characters[0].position = {-12, 0};
+  world_.pickups = {{11, 0}};
   Run(bot, 1);
-  ASSERT_EQ(bot.state(), HollinAIState::CollectCrate);
-  world.pickups = {{13, 0}};  // now farther than the enemy
+  ASSERT_EQ(bot.State(), HollinAIState::CollectCrate);
+  world_.pickups = {{13, 0}};  // now farther than the enemy
   Run(bot, 1);
-  EXPECT_EQ(bot.state(), HollinAIState::Idle);
+  EXPECT_EQ(bot.State(), HollinAIState::Idle);
 }
 
 TEST_F(BotTest, AProfileThatLeavesCratesAloneWalksToTheEnemy) {
-  world.pickups = {{5, 0}};
+  world_.pickups = {{5, 0}};
   Enemy({-20, 0});
   auto& bot = MakeBot(PlainProfile());
   Run(bot, 1);
-  EXPECT_EQ(bot.state(), HollinAIState::MoveToward);
+  EXPECT_EQ(bot.State(), HollinAIState::MoveToward);
 }
 
 // Nothing comes out of the brain before the match, after it, for a dead bot, with the AI switched off, or
@@ -397,16 +397,16 @@ TEST_F(BotTest, StandsStillWhenThereIsNothingToDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world = {};
-    world.self.name = "bot";
-    world.self.alive = c.alive;
-    world.running = c.running;
+    world_ = {};
+    world_.self.name = "bot";
+    world_.self.alive = c.alive;
+    world_.running = c.running;
     Enemy({3, 3});
-    world.characters[0].alive = c.enemyAlive;
+    world_.characters[0].alive = c.enemyAlive;
     auto& bot = MakeBot(PlainProfile());
     bot.disableAi = c.disabled;
     for (int i = 0; i < 100; ++i) ASSERT_EQ(bot.Step(Step), shooter::CharacterInput{}) << "step " << i;
-    EXPECT_EQ(bot.state(), HollinAIState::Idle);
+    EXPECT_EQ(bot.State(), HollinAIState::Idle);
   }
 }
 
@@ -414,10 +414,10 @@ TEST_F(BotTest, WaitsOutTheMatchStartDelayCountingOnlyRunningSteps) {
   auto profile = PlainProfile();
   profile.ActivityDelayAtMatchStart = 1;
   Enemy({10, 0});
-  world.running = false;
+  world_.running = false;
   auto& bot = MakeBot(profile);
   Run(bot, 100);  // before the start: not counted
-  world.running = true;
+  world_.running = true;
   for (int i = 0; i < 49; ++i) ASSERT_EQ(bot.Step(Step).walk, 0) << "step " << i;
   Run(bot, 2);
   EXPECT_FLOAT_EQ(Run(bot, 1).walk, 1);
@@ -427,17 +427,17 @@ TEST_F(BotTest, GoesForTheNearestLiveCharacterTheFirstOfEquals) {
   Enemy({-6, 0}, 1);
   Enemy({6, 0}, 2);
   Enemy({1, 0}, 3);
-  world.characters[2].alive = false;
+  world_.characters[2].alive = false;
   auto& bot = MakeBot(PlainProfile());
   EXPECT_FLOAT_EQ(Run(bot, 2).walk, -1) << "the dead one is skipped; of two equally near, the first";
 }
 
 TEST_F(BotTest, AProfileIdMissingFromTheDataLeavesTheBotStanding) {
   Enemy({3, 0});
-  world.self.grenadeLoaded = true;
-  auto& bot = MakeBot(DataWith({PlainProfile(1)}), 42, 8, 1, world);
+  world_.self.grenadeLoaded = true;
+  auto& bot = MakeBot(DataWith({PlainProfile(1)}), 42, 8, 1, world_);
   for (int i = 0; i < 50; ++i) ASSERT_EQ(bot.Step(Step), shooter::CharacterInput{});
-  EXPECT_EQ(bot.currentProfile(), nullptr);
+  EXPECT_EQ(bot.CurrentProfile(), nullptr);
 }
 
 }  // namespace

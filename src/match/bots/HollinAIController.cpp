@@ -46,7 +46,8 @@ std::uint32_t FirstCharacterCode(const std::string& name) {
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
   if (extra == 0 || name.size() <= static_cast<std::size_t>(extra)) return lead;
   std::uint32_t code = lead & (0x3Fu >> extra);
-  for (int i = 1; i <= extra; ++i) code = (code << 6) | (static_cast<unsigned char>(name[static_cast<std::size_t>(i)]) & 0x3Fu);
+  for (int i = 1; i <= extra; ++i)
+    code = (code << 6) | (static_cast<unsigned char>(name[static_cast<std::size_t>(i)]) & 0x3Fu);
   return code;
 }
 
@@ -130,20 +131,21 @@ void HollinAIController::Think(float dt) {
   horizontal = 0;
   digDirVector = {};
 
+  if (!senses_ && !sceneSenses_) sceneSenses_ = GetComponent<SceneBotSenses>();
   BotSenses* senses = Senses();
   if (disableAi || !senses) return StopFlying();
   self_ = senses->Self();
   if (!self_.alive) return StopFlying();
   if (!senses->MatchRunning()) {
-    idleTimer = 0;
+    idleTimer_ = 0;
     return StopFlying();
   }
   if (!LoadProfile()) return StopFlying();
   const HollinAIProfile& p = currentProfile_;
 
-  matchStartTimer += dt;
-  grenadeStartTimer += dt;
-  if (matchStartTimer < p.ActivityDelayAtMatchStart) return;
+  matchStartTimer_ += dt;
+  grenadeStartTimer_ += dt;
+  if (matchStartTimer_ < p.ActivityDelayAtMatchStart) return;
 
   nearestPlayer_.reset();
   float nearest = std::numeric_limits<float>::infinity();
@@ -155,8 +157,8 @@ void HollinAIController::Think(float dt) {
       nearestPlayer_ = character;
     }
   }
-  shootingTimer += dt;
-  runAwayAngleTimer += dt;
+  shootingTimer_ += dt;
+  runAwayAngleTimer_ += dt;
 
   DetectStuck(dt);
 
@@ -184,24 +186,23 @@ void HollinAIController::DetectStuck(float dt) {
   const bool moving = state_ == HollinAIState::MoveToward || state_ == HollinAIState::RunAwayFromGrenade ||
                       state_ == HollinAIState::RunAwayFromKillzone;
   if (!moving) {
-    stuckState = false;
-    stuckTimer = 0;
-    unstuckTimer = 0;
+    stuckState_ = false;
+    stuckTimer_ = 0;
+    unstuckTimer_ = 0;
     return;
   }
-  if (stuckState) {
-    unstuckTimer += dt;
-    if (unstuckTimer > currentProfile_.UnstuckTime) stuckState = false;
-    stuckTimer = 0;
+  if (stuckState_) {
+    unstuckTimer_ += dt;
+    if (unstuckTimer_ > currentProfile_.UnstuckTime) stuckState_ = false;
+    stuckTimer_ = 0;
   } else {
-    if (engine::Vec2::Distance(lastPosition, self_.position) < currentProfile_.StuckDetectionDistancePerFrame)
-      stuckTimer += dt;
-    else
-      stuckTimer = 0;
-    if (stuckTimer > currentProfile_.MoveAfterStuckTime) stuckState = true;
-    unstuckTimer = 0;
+    if (engine::Vec2::Distance(lastPosition_, self_.position) < currentProfile_.StuckDetectionDistancePerFrame)
+      stuckTimer_ += dt;
+    else stuckTimer_ = 0;
+    if (stuckTimer_ > currentProfile_.MoveAfterStuckTime) stuckState_ = true;
+    unstuckTimer_ = 0;
   }
-  lastPosition = self_.position;
+  lastPosition_ = self_.position;
 }
 
 std::optional<float> HollinAIController::ZoneMargin() const {
@@ -225,10 +226,10 @@ void HollinAIController::RunHandler(float dt) {
 
 void HollinAIController::IdleState(float dt) {
   const HollinAIProfile& p = currentProfile_;
-  idleTimer += dt;
-  if (justEnteredState_) activityDelay = random_.Range(p.ActivityDelayMin, p.ActivityDelayMax);
-  if (idleTimer < activityDelay) return;
-  idleTimer = 0;
+  idleTimer_ += dt;
+  if (justEnteredState_) activityDelay_ = random_.Range(p.ActivityDelayMin, p.ActivityDelayMax);
+  if (idleTimer_ < activityDelay_) return;
+  idleTimer_ = 0;
   const BotCharacter* enemy = GetNearestPlayer();
   if (!enemy) return;
   HollinAIState next = HollinAIState::MoveToward;
@@ -253,7 +254,7 @@ void HollinAIController::MoveTowardState() {
   autoAim = false;
   Steer(enemy->position - self_.position);
   const float d = engine::Vec2::Distance(self_.position, enemy->position);
-  if (p.ThrowGrenades && self_.grenadeLoaded && grenadeStartTimer > p.GrenadeDelayAtMatchStart &&
+  if (p.ThrowGrenades && self_.grenadeLoaded && grenadeStartTimer_ > p.GrenadeDelayAtMatchStart &&
       d < p.ThrowGrenadeDistance) {
     grenadeAsked_ = true;
     return;
@@ -264,15 +265,15 @@ void HollinAIController::MoveTowardState() {
   canDig = false;
   horizontal = 0;
   digDirVector = {};
-  if (shootingTimer > shootingDelay && !isLocked && d < WeaponRange()) ShootState();
+  if (shootingTimer_ > shootingDelay_ && !isLocked && d < WeaponRange()) ShootState();
 }
 
 void HollinAIController::ShootState() {
   const HollinAIProfile& p = currentProfile_;
   aiming = true;
   autoAim = true;
-  shootingTimer = 0;
-  shootingDelay = random_.Range(p.DelayBetweenShotsMin, p.DelayBetweenShotsMax);
+  shootingTimer_ = 0;
+  shootingDelay_ = random_.Range(p.DelayBetweenShotsMin, p.DelayBetweenShotsMax);
   randomAngle = random_.Range(-p.ShootingInaccuracy, p.ShootingInaccuracy);
   if (const BotCharacter* enemy = GetNearestPlayer()) AimAt(enemy->position);
   if (isLocked) return Enter(HollinAIState::Idle);
@@ -286,15 +287,15 @@ void HollinAIController::RunAwayFromEnemyState() {
   const BotCharacter* enemy = GetNearestPlayer();
   if (!enemy || engine::Vec2::Distance(self_.position, enemy->position) > p.RunAwayFromEnemyDistance)
     return Enter(HollinAIState::Idle);
-  if (shootingTimer > shootingDelay) return Enter(HollinAIState::MoveToward);
-  if (runAwayAngleTimer > p.RunAwayFromEnemyRandomnessAngleTime) {
-    runAwayRandomnessAngle = random_.Range(-p.RunAwayFromEnemyRandomnessAngle, p.RunAwayFromEnemyRandomnessAngle);
-    runAwayAngleTimer = 0;
+  if (shootingTimer_ > shootingDelay_) return Enter(HollinAIState::MoveToward);
+  if (runAwayAngleTimer_ > p.RunAwayFromEnemyRandomnessAngleTime) {
+    runAwayRandomnessAngle_ = random_.Range(-p.RunAwayFromEnemyRandomnessAngle, p.RunAwayFromEnemyRandomnessAngle);
+    runAwayAngleTimer_ = 0;
   }
   autoAim = false;
   shoot = false;
   aiming = false;
-  Steer(Rotate(Normalize(self_.position - enemy->position), runAwayRandomnessAngle));
+  Steer(Rotate(Normalize(self_.position - enemy->position), runAwayRandomnessAngle_));
 }
 
 void HollinAIController::RunAwayFromKillzoneState() {
@@ -334,11 +335,11 @@ void HollinAIController::CollectCrateState() {
     autoAim = false;
     Steer(*pickup - self_.position);
   } else if (toCrate <= WeaponRange()) {
-    if (shootingTimer > shootingDelay && !isLocked) {
+    if (shootingTimer_ > shootingDelay_ && !isLocked) {
       aiming = true;
       autoAim = true;
-      shootingTimer = 0;
-      shootingDelay = random_.Range(p.DelayBetweenShotsMin, p.DelayBetweenShotsMax);
+      shootingTimer_ = 0;
+      shootingDelay_ = random_.Range(p.DelayBetweenShotsMin, p.DelayBetweenShotsMax);
       shoot = true;
       shotAsked_ = true;
       AimAt(*crate);
@@ -353,7 +354,7 @@ void HollinAIController::CollectCrateState() {
 void HollinAIController::Steer(engine::Vec2 direction) {
   engine::Vec2 along = Normalize(direction);
   // Each bot always turns the same way, so it does not dither between two sides of an obstacle.
-  if (stuckState) along = Rotate(along, FirstCharacterCode(self_.name) % 2 == 1 ? -90.0f : 90.0f);
+  if (stuckState_) along = Rotate(along, FirstCharacterCode(self_.name) % 2 == 1 ? -90.0f : 90.0f);
   horizontal = along.x;
   digDirVector = along;
   canDig = true;

@@ -88,10 +88,10 @@ class HollinAIController : public engine::Cloneable<HollinAIController, shooter:
   // The aim error of the last shot, in degrees, that the character applies when it picks its own
   // auto-aim target (half the drawn deviation; `aim` in the records already carries it).
   float AimDeviationDegrees() const { return randomAngle * 0.5f; }
-  HollinAIState state() const { return state_; }
-  bool stuck() const { return stuckState; }
+  HollinAIState State() const { return state_; }
+  bool Stuck() const { return stuckState_; }
   // The profile in use, nullptr before the first active step (or when its id is missing from the data).
-  const HollinAIProfile* currentProfile() const { return hasProfile_ ? &currentProfile_ : nullptr; }
+  const HollinAIProfile* CurrentProfile() const { return hasProfile_ ? &currentProfile_ : nullptr; }
 
   void Awake() override;
 
@@ -149,18 +149,18 @@ class HollinAIController : public engine::Cloneable<HollinAIController, shooter:
   HollinAIState state_ = HollinAIState::Idle;
   HollinAIState previousState_ = HollinAIState::Idle;
   bool justEnteredState_ = false;
-  float stuckTimer = 0;
-  float unstuckTimer = 0;
-  bool stuckState = false;
-  engine::Vec2 lastPosition;
-  float shootingTimer = 0;
-  float shootingDelay = 0;
-  float activityDelay = 0;
-  float runAwayAngleTimer = 0;
-  float runAwayRandomnessAngle = 0;
-  float matchStartTimer = 0;
-  float grenadeStartTimer = 0;
-  float idleTimer = 0;
+  float stuckTimer_ = 0;
+  float unstuckTimer_ = 0;
+  bool stuckState_ = false;
+  engine::Vec2 lastPosition_;
+  float shootingTimer_ = 0;
+  float shootingDelay_ = 0;
+  float activityDelay_ = 0;
+  float runAwayAngleTimer_ = 0;
+  float runAwayRandomnessAngle_ = 0;
+  float matchStartTimer_ = 0;
+  float grenadeStartTimer_ = 0;
+  float idleTimer_ = 0;
 
   // Edges of this step, handed out once in its record.
   bool shotAsked_ = false;

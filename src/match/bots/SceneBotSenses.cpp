@@ -81,7 +81,8 @@ std::vector<engine::Vec2> SceneBotSenses::Crates() const {
 std::vector<BotGrenade> SceneBotSenses::Grenades() const {
   std::vector<BotGrenade> grenades;
   for (const engine::GameObject* object : Tagged("Grenade"))
-    grenades.push_back({object->transform().position().xy(), grenadeRadius ? grenadeRadius(*object) : defaultGrenadeRadius});
+    grenades.push_back(
+        {object->transform().position().xy(), grenadeRadius ? grenadeRadius(*object) : defaultGrenadeRadius});
   return grenades;
 }
 
