@@ -100,7 +100,7 @@ TEST_F(BotProfilesTest, ASeatTakesItsBandsEntryAndASeatBeyondTheListADrawFromThe
   EXPECT_EQ(drawn, std::set<int>(band.begin(), band.end())) << "draws cover the band";
 }
 
-// Two runs of the same bot in the same moving world_ decide alike, step for step; another bot id draws
+// Two runs of the same bot in the same moving world decide alike, step for step; another bot id draws
 // otherwise; the engine's generator is not touched.
 TEST_F(BotProfilesTest, TheSameSeedAndWorldGiveTheSameDecisions) {
   ASSERT_NE(data_, nullptr);
