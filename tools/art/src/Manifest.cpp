@@ -21,6 +21,7 @@ Atlas BuildAtlas() {
   AddEffects(atlas);
   AddWorld(atlas);
   AddUi(atlas);
+  AddHud(atlas);
   return atlas;
 }
 
