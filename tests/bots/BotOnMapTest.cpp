@@ -1,25 +1,35 @@
 // A bot on a shipped map: the practice scene's hero (the template's movement, jump pack and digging) driven
-// by the bot brain through the scene's senses, sent after a standing character at another spawn point.
+// by the bot brain through the scene's senses, sent after a standing character at another spawn point. The
+// practice scene plays in a room of its own, so the pickups the bot fetches on its way are collected.
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 
 #include "data/ProtoDataLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Resources.h"
 #include "match/GameMapLoader.h"
 #include "match/bots/HollinAIController.h"
 #include "match/bots/SceneBotSenses.h"
+#include "sandbox/GameRoom.h"
 #include "sandbox/SandboxHero.h"
+#include "sandbox/SandboxRoom.h"
 #include "sandbox/SandboxScene.h"
 #include "shooter/CharacterMovement.h"
 #include "support/PhysicsAppTest.h"
 
 namespace {
 
-class BotOnMap : public PhysicsAppTest, public ::testing::WithParamInterface<int> {};
+struct Errand {
+  int spawnPoint;  // where the enemy stands; the bot starts at spawn point 0
+  int profile;     // 2 leaves pickups alone, 5 fetches them when the enemy is far
+};
+
+class BotOnMap : public PhysicsAppTest, public ::testing::WithParamInterface<Errand> {};
 
 // A character that stands where it is put, on its own body.
 engine::GameObject& StandingCharacter(engine::Vec2 feet) {
@@ -32,20 +42,24 @@ engine::GameObject& StandingCharacter(engine::Vec2 feet) {
   return object;
 }
 
-// The bot walks (flies, digs) from spawn point 0 to an enemy at spawn point GetParam(), over the hills and up
+// The bot walks (flies, digs) from spawn point 0 to an enemy at another spawn point, over the hills and up
 // to the high ledges, never standing still for three seconds on its way, and gets close enough to fight
 // within 45 seconds.
 TEST_P(BotOnMap, WalksToAnEnemyAcrossMeadowWithoutGettingStuck) {
-  const char* map = "maps/Meadow.tmj";
-  const bb::GameMapLayout layout = bb::GameMapLoader::Load(map);
-  shooter::SandboxOptions options;
-  options.map = map;
-  options.spawnPoint = 0;
-  shooter::BuildSandbox(options);
-  Frames(2);
+  const Errand errand = GetParam();
+  const bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Meadow.tmj");
+  GameRoom room(*app);
+  ASSERT_TRUE(room.started);
+  shooter::RegisterSandboxScene();
+  engine::SceneManager::LoadScene("Sandbox");  // Meadow, the hero at spawn point 0
+  for (int i = 0; i < 600; ++i) {
+    auto* session = engine::GameObject::FindObjectOfType<shooter::SandboxRoom>();
+    if (session && session->joined()) break;
+    app->Step();
+  }
   auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
   ASSERT_NE(hero, nullptr);
-  const engine::Vec3 spawn = layout.playerSpawnPoints[static_cast<std::size_t>(GetParam())];
+  const engine::Vec3 spawn = layout.playerSpawnPoints[static_cast<std::size_t>(errand.spawnPoint)];
   engine::GameObject& target = StandingCharacter(spawn.xy());
 
   auto text = engine::Resources::LoadText("ProtoData");
@@ -55,9 +69,9 @@ TEST_P(BotOnMap, WalksToAnEnemyAcrossMeadowWithoutGettingStuck) {
   senses.body.name = "Bot";
   auto& ai = hero->gameObject().AddComponent<bb::HollinAIController>();
   ai.data = data;
-  ai.InitializeBot(8, 2, 77);
+  ai.InitializeBot(8, errand.profile, 77);
   hero->input = engine::Ref<shooter::InputSource>(&ai);
-  const bb::HollinAIProfile& profile = data->GetHollinAIProfile(2);
+  const bb::HollinAIProfile& profile = data->GetHollinAIProfile(errand.profile);
 
   auto* body = hero->GetComponent<shooter::CharacterMovement>();
   ASSERT_NE(body, nullptr);
@@ -85,6 +99,13 @@ TEST_P(BotOnMap, WalksToAnEnemyAcrossMeadowWithoutGettingStuck) {
   EXPECT_GT(longestFar, 20.0f) << "the enemy was far to begin with";
 }
 
-INSTANTIATE_TEST_SUITE_P(Meadow, BotOnMap, ::testing::Values(2, 3, 4, 5, 6, 7));
+// A fetching bot turns for every pickup nearer than its enemy, so it is sent after the nearer ones only.
+INSTANTIATE_TEST_SUITE_P(Meadow, BotOnMap,
+                         ::testing::Values(Errand{2, 2}, Errand{3, 2}, Errand{4, 2}, Errand{5, 2}, Errand{6, 2},
+                                           Errand{7, 2}, Errand{2, 5}, Errand{3, 5}, Errand{5, 5}),
+                         [](const ::testing::TestParamInfo<Errand>& param) {
+                           return "Spawn" + std::to_string(param.param.spawnPoint) + "Profile" +
+                                  std::to_string(param.param.profile);
+                         });
 
 }  // namespace

@@ -12,9 +12,17 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/bots/HollinAIController.h"
 #include "match/bots/SceneBotSenses.h"
+#include "platform/Pickups.h"
 #include "support/PhysicsAppTest.h"
 
 namespace {
+
+// A pickup whose collection the test decides.
+class TestPickup : public shooter::Pickup {
+ public:
+  bool collected() const override { return taken; }
+  bool taken = false;
+};
 
 class SceneBotSensesTest : public PhysicsAppTest {
  protected:
@@ -45,6 +53,9 @@ TEST_F(SceneBotSensesTest, SeesWhatIsThereAndNotItself) {
   Tagged("Crate", {1, 1});
   Tagged("Crate", {2, 1}).SetActive(false);  // broken
   Tagged("Pickup", {4, 1}, false);
+  auto& taken = Tagged("Pickup", {4, 2}, false).AddComponent<TestPickup>();
+  taken.taken = true;  // hidden, waiting for the room to remove it
+  Tagged("Pickup", {4, 3}, false).name = "WeaponPickup";
   Tagged("Grenade", {5, 1});
   Tagged("Untagged", {7, 1});
   Steps(1);
@@ -56,7 +67,7 @@ TEST_F(SceneBotSensesTest, SeesWhatIsThereAndNotItself) {
   EXPECT_EQ(characters[1].position, (engine::Vec2{6, 0}));
   EXPECT_FALSE(characters[1].alive) << "a dead character's colliders are off";
   EXPECT_EQ(senses.Crates(), (std::vector<engine::Vec2>{{1, 1}}));
-  EXPECT_EQ(senses.Pickups(), (std::vector<engine::Vec2>{{4, 1}}));
+  EXPECT_EQ(senses.Pickups(), (std::vector<engine::Vec2>{{4, 1}, {4, 3}}));
   ASSERT_EQ(senses.Grenades().size(), 1u);
   EXPECT_EQ(senses.Grenades()[0].radius, senses.defaultGrenadeRadius);
   EXPECT_TRUE(senses.MatchRunning());
@@ -65,6 +76,7 @@ TEST_F(SceneBotSensesTest, SeesWhatIsThereAndNotItself) {
   senses.grenadeRadius = [](const engine::GameObject&) { return 4.5f; };
   senses.zone = [] { return bb::BotZone{{1, 2}, 30}; };
   senses.matchRunning = [] { return false; };
+  senses.isPowerUp = [](const engine::GameObject& o) { return o.name != "WeaponPickup"; };
   senses.describeCharacter = [](const engine::GameObject& o) {
     return bb::BotCharacter{7, o.transform().position().xy(), true, 55};
   };
@@ -73,6 +85,7 @@ TEST_F(SceneBotSensesTest, SeesWhatIsThereAndNotItself) {
   EXPECT_EQ(senses.Zone()->side, 30);
   EXPECT_FALSE(senses.MatchRunning());
   EXPECT_EQ(senses.Characters()[1].hp, 55);
+  EXPECT_EQ(senses.Pickups(), (std::vector<engine::Vec2>{{4, 1}}));
 }
 
 TEST_F(SceneBotSensesTest, TerrainBlocksTheLineOfSightOtherCollidersDoNot) {

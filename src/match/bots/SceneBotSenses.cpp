@@ -6,6 +6,7 @@
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/weapons/CombatHooks.h"
 #include "platform/Movement.h"
+#include "platform/Pickups.h"
 
 namespace bb {
 
@@ -66,8 +67,12 @@ std::vector<BotCharacter> SceneBotSenses::Characters() const {
 
 std::vector<engine::Vec2> SceneBotSenses::Pickups() const {
   std::vector<engine::Vec2> pickups;
-  for (const engine::GameObject* object : Tagged(combat_tags::Pickup))
+  for (const engine::GameObject* object : Tagged(combat_tags::Pickup)) {
+    // A collected pickup hides at once but lies there until the room removes it.
+    const auto* pickup = object->GetComponent<shooter::Pickup>();
+    if ((pickup && pickup->collected()) || (isPowerUp && !isPowerUp(*object))) continue;
     pickups.push_back(object->transform().position().xy());
+  }
   return pickups;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A bot's senses over the match scene, on the bot's character object: characters are the objects tagged
-// "Player" (the bot's own object left out), crates "Crate", pickups "Pickup", grenades "Grenade", all
-// counted only while active; line of sight is a ray cast that any collider of the terrain (tag "Dest")
+// "Player" (the bot's own object left out), crates "Crate", pickups "Pickup" (not yet collected), grenades
+// "Grenade", all counted only while active; line of sight is a ray cast that any collider of the terrain (tag "Dest")
 // blocks. The bot's position and velocity come from the object's movement while it has a body, else from
 // its transform. What the scene cannot tell by itself the match wires in: the character keeps `body`
 // current (name, grenade, fuel, weapon range, alive), and the match controller sets the hooks for the match
@@ -28,6 +28,8 @@ class SceneBotSenses : public engine::Cloneable<SceneBotSenses>, public BotSense
   // Describes one "Player" object; unset: id -1, hp -1, alive while it has an enabled solid collider (a dead
   // character's colliders are switched off).
   std::function<BotCharacter(const engine::GameObject&)> describeCharacter;
+  // Whether one "Pickup" object is a power-up (bots leave weapon pickups alone); unset: every pickup counts.
+  std::function<bool(const engine::GameObject&)> isPowerUp;
   // The blast radius of one "Grenade" object; unset: defaultGrenadeRadius.
   std::function<float(const engine::GameObject&)> grenadeRadius;
   float defaultGrenadeRadius = 3;
