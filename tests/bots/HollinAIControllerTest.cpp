@@ -134,7 +134,7 @@ TEST_F(BotTest, AimsAtTheEnemyWithHalfTheDrawnDeviation) {
     if (!in.shootPressed) continue;
     ++shots;
     const float error = AngleBetween({1, 1}, in.aim);
-    EXPECT_NEAR(error, bot.AimDeviationDegrees(), 1e-3f);
+    EXPECT_NEAR(error, bot.RandomAngle() * 0.5f, 1e-3f);
     EXPECT_LE(std::fabs(error), 15.0f + 1e-3f);
     widest = std::max(widest, std::fabs(error));
   }

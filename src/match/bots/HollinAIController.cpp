@@ -361,7 +361,7 @@ void HollinAIController::Steer(engine::Vec2 direction) {
 }
 
 void HollinAIController::AimAt(engine::Vec2 target) {
-  aimDirection_ = Rotate(Normalize(target - self_.position), AimDeviationDegrees());
+  aimDirection_ = Rotate(Normalize(target - self_.position), randomAngle * 0.5f);
 }
 
 void HollinAIController::StepJetpack() {

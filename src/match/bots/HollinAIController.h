@@ -85,9 +85,16 @@ class HollinAIController : public engine::Cloneable<HollinAIController, shooter:
   shooter::CharacterInput Step(float seconds);
   shooter::CharacterInput TakeStepInput() override;
 
-  // The aim error of the last shot, in degrees, that the character applies when it picks its own
-  // auto-aim target (half the drawn deviation; `aim` in the records already carries it).
-  float AimDeviationDegrees() const { return randomAngle * 0.5f; }
+  // The aim error drawn at the last shot, in degrees. A character that picks its own auto-aim target turns
+  // it by half of this (`aim` in the records already carries that half).
+  float RandomAngle() const { return randomAngle; }
+  // The character's own aim direction (its auto-aim writes it back here).
+  void SetAim(float x, float y) {
+    aimX = x;
+    aimY = y;
+  }
+  // The profile to play, from the bot's record; looked up on the first active step.
+  void SetProfile(int profileId) { aiProfileId = profileId; }
   HollinAIState State() const { return state_; }
   bool Stuck() const { return stuckState_; }
   // The profile in use, nullptr before the first active step (or when its id is missing from the data).
@@ -105,6 +112,7 @@ class HollinAIController : public engine::Cloneable<HollinAIController, shooter:
   bool canDig = false;
   engine::Vec2 digDirVector;
   float randomAngle = 0;
+  float aimX = 0, aimY = 0;
 
  private:
   BotSenses* Senses() const;
