@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleEffect.h"
+#include "match/bots/HollinAIController.h"
+#include "match/bots/SceneBotSenses.h"
 #include "match/character/PlayerController.h"
 #include "match/sync/CharacterSync.h"
 #include "match/weapons/MeleeWeapon.h"
@@ -105,6 +107,9 @@ void BuildCharacter(engine::GameObject& hero, int heroType) {
   auto& controller = hero.AddComponent<PlayerController>();
   hero.AddComponent<shooter::CharacterMovement>();
   hero.AddComponent<CharacterSync>();
+  // The bot's brain and its senses; a human character switches the brain off when it starts.
+  hero.AddComponent<SceneBotSenses>();
+  controller.ai = &hero.AddComponent<HollinAIController>();
   controller.feetOffset = CharacterBodyHeight / 2;
   controller.currentHeroType = heroType;
   controller.weaponDatas = weapons;

@@ -5,6 +5,8 @@
 // and the HUD's reactions. The match controller implements it (the practice scene has one of its own);
 // a character finds the one serving its room through For. It also keeps the list of enabled characters.
 // Frame thread only.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Vec.h"
 #include "match/GameMapLayout.h"
 #include "match/PlayerInstance.h"
+#include "match/bots/BotSenses.h"
 #include "platform/ControlSet.h"
 #include "platform/EffectPool.h"
 #include "platform/MatchCamera.h"
@@ -55,8 +58,13 @@ class CharacterMatch : public engine::Component {
 
   // The map being played (spawnable lists, item points, the dead zone), or nullptr.
   virtual const GameMapLayout* Map() const = 0;
-  // Whether a point stands in the poison zone.
+  // Whether a point stands in the poison zone, and the zone as bots see it (none by default).
   virtual bool IsInAcid(engine::Vec2 /*position*/) const { return false; }
+  virtual std::optional<BotZone> Zone() const { return std::nullopt; }
+
+  // Bots: the seed their chances start from, and the room's switch that keeps them standing.
+  virtual std::uint64_t MatchSeed() const { return 0; }
+  virtual bool DisableAi() const { return false; }
 
   // The local human's active control set (its view side), or nullptr.
   virtual shooter::ControlSet* Controls() const = 0;

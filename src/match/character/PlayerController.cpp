@@ -18,6 +18,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/terrain/DestructibleTerrain.h"
+#include "match/bots/HollinAIController.h"
+#include "match/bots/SceneBotSenses.h"
 #include "match/character/CharacterMatch.h"
 #include "match/weapons/MeleeWeapon.h"
 #include "match/weapons/Weapon.h"
@@ -104,6 +106,8 @@ shooter::ControlSet* PlayerController::Controls() const {
   return isPlayerOurs_ && match ? match->Controls() : nullptr;
 }
 
+HollinAIController* PlayerController::Brain() const { return dynamic_cast<HollinAIController*>(Source()); }
+
 shooter::InputSource* PlayerController::Source() const {
   if (input) return input.get();
   if (isPlayerOurs_) return Controls();
@@ -186,8 +190,14 @@ void PlayerController::Start() {
     sync_->lastAimPos = {static_cast<float>(facing()), 0, 0};
     sync_->mousePos = {transform().position().x + static_cast<float>(facing()), MountY(), 0};
   }
-  if (isBot_ && ai) ai->Drive(this);
-  if (!isBot_ && ai) ai->SetEnabled(false);
+  if (isBot_ && ai) {
+    const PlayerInstance* record = playerInstance();
+    ai->disableAi = match && match->DisableAi();
+    ai->InitializeBot(playerId_, record ? record->aiProfileId : -1, match ? match->MatchSeed() : 0);
+    WireSenses();
+  } else if (ai) {
+    ai->SetEnabled(false);
+  }
 
   if (movement_) movement_->isOwner = owner_;
   if (sync_ && context) {
@@ -210,6 +220,38 @@ void PlayerController::Start() {
   }
   if (match) match->OnCharacterStarted(*this);
   started_ = true;
+}
+
+void PlayerController::WireSenses() {
+  auto* senses = GetComponent<SceneBotSenses>();
+  if (!senses) return;
+  engine::Ref<PlayerController> self(this);
+  senses->matchRunning = [self] { return self && self->MatchRunning(); };
+  senses->describeCharacter = [](const engine::GameObject& object) {
+    BotCharacter c;
+    c.position = object.transform().position().xy();
+    if (auto* other = object.GetComponent<PlayerController>()) {
+      c.id = other->playerId();
+      c.alive = other->alive();
+      c.hp = other->hp();
+    }
+    return c;
+  };
+  if (match) {
+    engine::Ref<CharacterMatch> m = match;
+    senses->zone = [m]() -> std::optional<BotZone> { return m ? m->Zone() : std::nullopt; };
+  }
+}
+
+void PlayerController::UpdateSenses() {
+  auto* senses = GetComponent<SceneBotSenses>();
+  if (!senses) return;
+  const PlayerInstance* record = playerInstance();
+  senses->body.name = record ? record->playerName : std::string();
+  senses->body.alive = !isDead;
+  senses->body.grenadeLoaded = grenadeTimer > grenadeLoadTime;
+  senses->body.jetpackFuelFraction = jetpackFuelCapacity > 0 ? jetpackCurrentFuel / jetpackFuelCapacity : 0;
+  senses->body.weaponMaxDistance = weapon_ ? weapon_->settings.maxDistance : 0;
 }
 
 void PlayerController::RestartPlayer() {
@@ -469,6 +511,7 @@ void PlayerController::DeadZoneTick(float dt) {
 void PlayerController::FixedUpdate() {
   if (!started_ || forPreview) return;
   if (!owner_) return;
+  if (isBot_) UpdateSenses();
   shooter::InputSource* source = Source();
   const CharacterInput in = source ? source->TakeStepInput() : CharacterInput{};
   Step(in, engine::Time::fixedDeltaTime());
@@ -542,6 +585,7 @@ void PlayerController::HandleInputs(const CharacterInput& in) {
   if (!shooting && aimLocked_ && !weaponBusy) {
     aimLocked_ = false;
     if (controls) controls->UnlockAim();
+    if (HollinAIController* brain = Brain()) brain->UnlockAim();
   }
   if (in.meleePressed) OwnerMeleeAttack();
   if (in.grenadePressed) OwnerThrowGrenade();
@@ -573,7 +617,7 @@ void PlayerController::HandleBotInputs(const CharacterInput& in) {
   const bool weaponBusy = w && (w->FireState().Bursting() || w->FireState().AfterShootGoing());
   if (!shooting && aimLocked_ && !weaponBusy) {
     aimLocked_ = false;
-    if (ai) ai->UnlockAim();
+    if (HollinAIController* brain = Brain()) brain->UnlockAim();
   }
   if (in.meleePressed) OwnerMeleeAttack();
   if (in.grenadePressed) OwnerThrowGrenade();
@@ -612,13 +656,14 @@ void PlayerController::AutoAim() {
   else autoAimTarget = *target;
   const engine::Vec3 from = weaponHandler ? weaponHandler->transform().position() : transform().position();
   engine::Vec2 d = (*target - from).xy().Normalized();
-  if (isBot_ && ai) d = Rotated(d, ai->RandomAngle() / 2);
+  HollinAIController* brain = Brain();
+  if (isBot_ && brain) d = Rotated(d, brain->RandomAngle() / 2);
   if (sync_) {
     sync_->lastAimPos = {d.x, d.y, 0};
     sync_->mousePos = {d.x + transform().position().x, d.y + MountY(), 0};
   }
   if (shooter::ControlSet* controls = Controls()) controls->SetAim(d.x, d.y);
-  if (isBot_ && ai) ai->SetAim(d.x, d.y);
+  if (brain) brain->SetAim(d.x, d.y);
 }
 
 void PlayerController::StepFire(const CharacterInput& in, float step) {
@@ -710,18 +755,16 @@ void PlayerController::OwnerThrowGrenade() {
 }
 
 void PlayerController::AckShooting() {
+  shotRequested_ = false;
+  shooting = last_.shootHeld;
   if (shooter::ControlSet* controls = Controls()) {
     controls->AckShooting();
-    shotRequested_ = false;
-    shooting = controls->shoot() || last_.shootHeld;
+    shooting = shooting || controls->shoot();
     controls->LockAim();
-  } else {
-    shotRequested_ = false;
-    shooting = last_.shootHeld;
-    if (isBot_ && ai) {
-      ai->AckShooting();
-      ai->LockAim();
-    }
+  }
+  if (HollinAIController* brain = Brain()) {
+    brain->AckShooting();
+    brain->LockAim();
   }
   aimLocked_ = true;
   lockedAim_ = lastAimPos().xy();

@@ -43,6 +43,7 @@ class SpriteRenderer;
 namespace bb {
 
 class CharacterMatch;
+class HollinAIController;
 class MeleeWeapon;
 class Weapon;
 class PlayerController;
@@ -60,20 +61,6 @@ inline constexpr const char* ReceivePowerUp = "ReceivePowerUp";
 inline constexpr const char* GrabWeapon = "GrabWeapon";
 inline constexpr const char* Emote = "Emote";
 }  // namespace CharacterCalls
-
-// What a bot's brain gives its character besides the input records: the aim it is told about, its random
-// aim error, its profile. The bot AI implements it; a bot without one stands still.
-class BotBrain : public shooter::InputSource {
- public:
-  // Degrees the brain's aim is off by; the character turns an auto-aimed shot by half of it.
-  virtual float RandomAngle() const { return 0; }
-  virtual void SetAim(float /*x*/, float /*y*/) {}
-  virtual void AckShooting() {}
-  virtual void LockAim() {}
-  virtual void UnlockAim() {}
-  virtual void SetProfile(int /*aiProfileId*/) {}
-  virtual void Drive(PlayerController* /*character*/) {}
-};
 
 class PlayerController : public engine::Component, public CombatHooks {
  public:
@@ -118,9 +105,9 @@ class PlayerController : public engine::Component, public CombatHooks {
   std::vector<shooter::WeaponData> weaponDatas;
   std::vector<shooter::PowerUpData> powerUpDatas;
   // Where the records come from. Empty: the local human reads the match's active control set, a bot its
-  // brain. A scripted run sets its own source here.
+  // brain (`ai`, switched off on human characters). A scripted run sets its own source here.
   engine::Ref<shooter::InputSource> input;
-  engine::Ref<BotBrain> ai;
+  engine::Ref<HollinAIController> ai;
   // The match the character fights in; found at Awake when not set.
   engine::Ref<CharacterMatch> match;
   // A character without a network view (built locally: a preview, a test) takes this player id.
@@ -254,9 +241,13 @@ class PlayerController : public engine::Component, public CombatHooks {
 
  private:
   void FindParts();
+  void WireSenses();
+  void UpdateSenses();
   bool Send(const char* method, net::CallTarget to, std::vector<net::Value> args);
   void SendUpdateOthers(net::CallTarget to);
   shooter::InputSource* Source() const;
+  // The bot brain the records come from, when they come from one.
+  HollinAIController* Brain() const;
   shooter::ControlSet* Controls() const;
   void HandleInputs(const CharacterInput& in);
   void HandleBotInputs(const CharacterInput& in);
