@@ -54,6 +54,7 @@ class TestMatch : public bb::CharacterMatch {
   int powerUpsLeft = 0;
   int localDead = 0;
   shooter::ControlSet* controlSet = nullptr;
+  bool acid = false;  // every point stands in the poison zone
 
   bb::MatchContext* context() const override { return nullptr; }
   bool GameStarted() const override { return started; }
@@ -76,6 +77,7 @@ class TestMatch : public bb::CharacterMatch {
   }
   const bb::GameMapLayout* Map() const override { return &layout; }
   shooter::ControlSet* Controls() const override { return controlSet; }
+  bool IsInAcid(engine::Vec2) const override { return acid; }
   shooter::EffectPool* Effects() const override { return const_cast<NotingEffects*>(&effects); }
 };
 

@@ -5,6 +5,8 @@
 
 #include "CharacterFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "match/bots/HollinAIController.h"
+#include "match/bots/SceneBotSenses.h"
 #include "match/weapons/Weapon.h"
 #include "platform/Movement.h"
 
@@ -279,6 +281,74 @@ TEST_F(CharacterTest, AMenuPreviewShowsTheChosenHeroWithoutABodyAndStaysOutOfThe
     EXPECT_EQ(p->characters[i].root->activeSelf(), i == 2) << "only the look at the chosen hero's place shows";
   EXPECT_EQ(p->currentHeroType, 2);
   EXPECT_EQ(match->effects.Count(p->spawnEffect), 0) << "no match logic runs for a preview";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterTest, ThePoisonZoneBitesOncePerTickAndAKillByItCountsAsTheVictimsOwn) {
+  match->layout.deadZone = true;
+  match->layout.deadZoneTickRateSeconds = 1;
+  match->layout.deadZoneDamageFromMaxHealth = 0.3f;
+  Record(1, HeroType::Sniper, 1, false, true);
+  PlayerController& p = Spawn(1);
+  PastProtection();
+  const int full = p.maxHealth();
+  const int bite = static_cast<int>(0.3f * static_cast<float>(full));
+  p.lastDamageDealer = 7;
+  match->acid = true;
+  Frames(2);
+  EXPECT_EQ(p.hp(), full - bite) << "the first tick at once";
+  EXPECT_EQ(p.lastDamageDealer, 1) << "the zone's damage is the character's own";
+  Frames(50);
+  EXPECT_EQ(p.hp(), full - bite) << "one tick a second";
+  Frames(15);
+  EXPECT_EQ(p.hp(), full - 2 * bite);
+  engine::Ref<PlayerController> alive(&p);
+  for (int i = 0; i < 60 * 3 && alive && !alive->isDead; ++i) Frames(1);
+  ASSERT_TRUE(alive && alive->isDead);
+  ASSERT_EQ(match->deaths.size(), 1u);
+  EXPECT_EQ(match->deaths[0].dying, 1);
+  EXPECT_EQ(match->deaths[0].killer, 1);
+}
+
+TEST_F(CharacterTest, AGrenadeIsReadyAtOnceThenOnlyAfterItsLoadTime) {
+  Record(1, HeroType::Rifler, 1, true, false);
+  PlayerController& p = Spawn(1);
+  p.OwnerThrowGrenade();
+  EXPECT_LT(p.grenadeTimer, 0.1f) << "thrown at once after spawning";
+  Frames(static_cast<int>(60 * p.grenadeLoadTime) - 6);
+  const float before = p.grenadeTimer;
+  p.OwnerThrowGrenade();
+  EXPECT_EQ(p.grenadeTimer, before) << "not before the load time";
+  Frames(12);
+  p.OwnerThrowGrenade();
+  EXPECT_LT(p.grenadeTimer, 0.1f) << "thrown again after more than the load time";
+}
+
+TEST_F(CharacterTest, ABotsCharacterRunsOnItsBrainWithItsRecordsProfileAndAHumansBrainIsOff) {
+  bb::PlayerInstance& bot = Record(9, HeroType::ShotGunner, 3, false, true);
+  bot.aiProfileId = 4;
+  bot.playerName = "Bristle";
+  Record(1, HeroType::Rifler, 1, true, false);
+  PlayerController& b = Spawn(9, {0, 30});
+  PlayerController& h = Spawn(1, {5, 30});
+  ASSERT_NE(b.ai.get(), nullptr);
+  ASSERT_NE(h.ai.get(), nullptr);
+  EXPECT_TRUE(b.ai->enabled());
+  EXPECT_EQ(b.ai->botID, 9);
+  EXPECT_EQ(b.ai->aiProfileId, 4);
+  EXPECT_FALSE(h.ai->enabled());
+  PastProtection();
+  auto* senses = b.GetComponent<bb::SceneBotSenses>();
+  ASSERT_NE(senses, nullptr);
+  EXPECT_EQ(senses->body.name, "Bristle");
+  EXPECT_TRUE(senses->body.grenadeLoaded);
+  EXPECT_GT(senses->body.jetpackFuelFraction, 0);
+  bool sawHuman = false;
+  for (const bb::BotCharacter& c : senses->Characters()) sawHuman = sawHuman || (c.id == 1 && c.hp == h.hp());
+  EXPECT_TRUE(sawHuman) << "the brain sees the other character with its id and hit points";
 }
 
 }  // namespace
