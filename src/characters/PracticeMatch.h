@@ -45,6 +45,8 @@ class PracticeMatch : public CharacterMatch {
   engine::GameObject* SpawnLocalCharacter(engine::Vec2 feet);
   engine::GameObject* character() const { return character_.get(); }
   int cuts() const { return cuts_; }
+  // A record besides the room's players (a bot's, by its player id).
+  void AddRecord(const PlayerInstance& record) { records_[record.playerID] = record; }
 
   // The buffered cut every client runs.
   void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize);

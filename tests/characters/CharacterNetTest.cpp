@@ -163,4 +163,65 @@ TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
   for (Side* side : {&a, &b}) app.RemoveSystem(side->system.get());
 }
 
+// A bot's character is the room's: the master drives it, the other client shows a copy; when the master
+// leaves, the other client takes it over at once and it moves on its own body there.
+TEST(CharacterNet, ABotsCharacterPassesToTheNewMasterWhenTheMasterLeaves) {
+  nettest::ServerThread server;
+  ASSERT_TRUE(server.Started());
+  engine::ApplicationConfig config;
+  config.createWindow = false;
+  config.headless = true;
+  engine::Application app(config);
+  engine::PhysicsWorld physics(&app);
+  if (!bb::ProtoData::Instance()) bb::ProtoDataLoader::Instance().LoadLocalData();
+  bb::RegisterCharacterPrefabs();
+  bb::PracticeMatch::RegisterCalls();
+  Side a(server.Port(), "a"), b(server.Port(), "b");
+  bb::PlayerInstance bot;
+  bot.playerID = 108;
+  bot.playerName = "Burdock";
+  bot.isBot = true;
+  bot.heroType = bb::HeroType::Sniper;
+  bot.aiProfileId = 1;
+  for (Side* side : {&a, &b}) {
+    side->system = std::make_unique<net::NetworkSystem>(side->player.client);
+    app.AddSystem(side->system.get());
+    side->Build();
+    side->match->AddRecord(bot);
+  }
+  auto stepUntil = [&](auto done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) app.Step();
+    return done();
+  };
+  ASSERT_TRUE(a.player.client.Connect(a.player.settings));
+  ASSERT_TRUE(b.player.client.Connect(b.player.settings));
+  ASSERT_TRUE(
+      stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
+  ASSERT_TRUE(a.player.client.CreateRoom("bots", {}));
+  ASSERT_TRUE(stepUntil([&] { return a.player.client.InRoom(); }, 5));
+  ASSERT_TRUE(b.player.client.JoinRoom("bots"));
+  ASSERT_TRUE(stepUntil([&] { return b.player.client.InRoom(); }, 5));
+
+  ASSERT_NE(a.context->InstantiateRoomObject(bb::CharacterPrefabName(2), {0, 8, 0}, 0, {bot.playerID}), nullptr);
+  ASSERT_TRUE(stepUntil([&] { return a.Character() != nullptr && b.Character() != nullptr; }, 5));
+  bb::PlayerController& copy = *b.Character();
+  ASSERT_TRUE(stepUntil([&] { return a.Character()->isBot() && copy.isBot(); }, 2));
+  EXPECT_EQ(copy.playerId(), bot.playerID);
+  EXPECT_TRUE(a.Character()->IsOwner());
+  EXPECT_FALSE(copy.IsOwner());
+  EXPECT_FALSE(copy.movement()->isOwner);
+
+  ASSERT_TRUE(a.player.client.LeaveRoom());
+  ASSERT_TRUE(stepUntil([&] { return b.player.client.IsMasterClient() && copy.IsOwner(); }, 5))
+      << "the new master drives the bot";
+  EXPECT_TRUE(copy.movement()->isOwner);
+  const float y = copy.transform().position().y;
+  copy.movement()->SetVelocity({0, 8});
+  EXPECT_TRUE(stepUntil([&] { return copy.transform().position().y > y + 0.5f; }, 2))
+      << "its own body, no longer frozen, moves";
+
+  for (Side* side : {&a, &b}) app.RemoveSystem(side->system.get());
+}
+
 }  // namespace

@@ -158,6 +158,8 @@ void PlayerController::OnDisable() {
 
 void PlayerController::OnDestroy() {
   if (match) match->Leave(*this);
+  if (MatchContext* context = ownershipContext_.get(); context && ownershipListener_ != 0)
+    context->onOwnershipChanged.RemoveListener(ownershipListener_);
 }
 
 void PlayerController::Start() {
@@ -218,8 +220,31 @@ void PlayerController::Start() {
     SendUpdateOthers(net::CallTarget::AllBuffered);
     if (auto* camera = match ? match->Camera() : nullptr) camera->Follow(&gameObject());
   }
+  if (context) {
+    // A new master takes over the room's characters (bots) at once, and a leaving one lets them go.
+    engine::Ref<PlayerController> self(this);
+    ownershipListener_ = context->onOwnershipChanged.AddListener([self](bool) {
+      if (self) self->OnOwnershipChanged();
+    });
+    ownershipContext_ = context;
+  }
   if (match) match->OnCharacterStarted(*this);
   started_ = true;
+}
+
+void PlayerController::OnOwnershipChanged() {
+  MatchContext* context = ownershipContext_.get();
+  if (!context || context->ViewIdOf(gameObject()) == 0) return;
+  const bool drives = context->Drives(gameObject());
+  if (drives == owner_) return;
+  owner_ = drives;
+  if (movement_) movement_->isOwner = owner_;
+  if (auto* body = GetComponent<engine::Rigidbody2D>(); body && !isDead)
+    body->SetConstraints(owner_ ? engine::FreezeRotation : engine::FreezeAll);
+  if (Weapon* w = weapon_.get()) w->owner.mine = owner_;
+  if (owner_ && context->room()) context->room()->SetStreamsPerSecond(30);
+  // A dead character's destruction is its driver's to schedule.
+  if (owner_ && isDead && destroyIn_ < 0) destroyIn_ = 1;
 }
 
 void PlayerController::WireSenses() {

@@ -30,6 +30,7 @@
 #include "platform/CharacterData.h"
 #include "platform/CharacterInput.h"
 #include "platform/ControlSet.h"
+#include "platform/MatchContext.h"
 #include "platform/Movement.h"
 #include "platform/PowerUpData.h"
 #include "platform/RoomService.h"
@@ -241,6 +242,7 @@ class PlayerController : public engine::Component, public CombatHooks {
 
  private:
   void FindParts();
+  void OnOwnershipChanged();
   void WireSenses();
   void UpdateSenses();
   bool Send(const char* method, net::CallTarget to, std::vector<net::Value> args);
@@ -266,6 +268,8 @@ class PlayerController : public engine::Component, public CombatHooks {
   engine::Vec2 Position() const;
   float MountY() const;
 
+  engine::Ref<MatchContext> ownershipContext_;
+  int ownershipListener_ = 0;
   engine::Ref<shooter::Movement> movement_;
   engine::Ref<CharacterSync> sync_;
   engine::Ref<Weapon> weapon_;
