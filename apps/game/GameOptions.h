@@ -22,6 +22,9 @@ struct GameOptions {
   std::uint32_t seed = 0;   // the engine's random generator and the simulated link start from this
   bool digest = false;      // print the scene's digest at exit
   bool editor = false;
+  bool quickMatch = false;  // skip the menu and play one match
+  std::string quickMatchHero;  // the hero to select for it; empty: the profile's
+  std::string map;          // the map the quick match plays; empty: the map pools'
   bool help = false;
 };
 
