@@ -336,14 +336,17 @@ void GameManager::StepFrame(float frameTime) {
     if (rules_->HasDeadZone()) RunZone(frameTime);
   }
   // 5-7. Counts, the end test and the rankings. A master whose own match is over (dead on a battle-royale
-  // map) still publishes the rankings, or the survivors would wait for them forever.
+  // map) still publishes the rankings while another human lives, or the survivors would wait for them
+  // forever; for bots alone it publishes none.
   const std::vector<CharacterStatus> statuses = Statuses();
   const CharacterCounts counts = CountCharacters(statuses);
   if (r->InRoom() && AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
   MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime,
                          currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
-  if (!rankingsArrived && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot)) PublishRankings();
+  const bool someoneToTell = !isGameOver_ || counts.livingHumans > 0;
+  if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
+    PublishRankings();
   // 8. Game over; 9. the finishing rank.
   if (!isGameOver_) {
     isGameOver_ = rules_->IsGameOver(rankingsArrived, dead_);
