@@ -344,7 +344,7 @@ void GameManager::StepFrame(float frameTime) {
   MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime,
                          currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
-  const bool someoneToTell = !isGameOver_ || counts.livingHumans > 0;
+  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, dead_) || counts.livingHumans > 0;
   if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
     PublishRankings();
   // 8. Game over; 9. the finishing rank.
