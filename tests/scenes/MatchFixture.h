@@ -44,13 +44,13 @@ class MatchTest : public FastAppTest {
   };
 
   // useEnet: a real ENet server on a thread (room time then runs on the real clock).
-  void StartServer(bool enet = false) {
+  void StartServer(bool enet = false, net::LinkConditions link = {}) {
     useEnet = enet;
     if (enet) {
       enetServer = std::make_unique<nettest::ServerThread>();
       ASSERT_TRUE(enetServer->Started());
     } else {
-      embedded = std::make_unique<net::EmbeddedServer>(app->clock());
+      embedded = std::make_unique<net::EmbeddedServer>(app->clock(), link);
       ASSERT_TRUE(embedded->Start());
       app->AddSystem(embedded.get());
     }
