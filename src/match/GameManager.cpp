@@ -521,7 +521,6 @@ engine::GameObject* GameManager::Spawn(bool isInitial) {
     character->SpawnAt(point);
     AddCharacter(*character);
   }
-  hasSpawned_ = true;
   return object;
 }
 

@@ -220,7 +220,6 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   double lastRankingWrite_ = -1;
   int rankingWrites_ = 0;
   bool leaving_ = false;
-  bool hasSpawned_ = false;
 };
 
 }  // namespace bb

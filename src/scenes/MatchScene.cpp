@@ -21,16 +21,29 @@ MatchSceneOptions& Options() {
   return options;
 }
 
-// Frames the whole map: the match has no follow camera of its own yet.
-void AddCamera(const GameManager& manager) {
+// Frames the whole map once it is built: the match has no follow camera of its own yet.
+class MapOverviewCamera : public engine::Component {
+ public:
+  engine::Ref<GameManager> manager;
+  void Update() override {
+    if (framed_ || !manager || manager->currentMap() == nullptr) return;
+    framed_ = true;
+    const GameMap& map = *manager->currentMap();
+    if (auto* camera = gameObject().GetComponent<engine::Camera>())
+      camera->orthographicSize = std::max(map.bounds.y, map.bounds.x * 9 / 16) + 1;
+    transform().SetPosition({map.boundOffset.x, map.boundOffset.y, -10});
+  }
+
+ private:
+  bool framed_ = false;
+};
+
+void AddCamera(GameManager& manager) {
   engine::GameObject& object = engine::GameObject::Create("Main Camera");
   auto& camera = object.AddComponent<engine::Camera>();
   camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
   camera.orthographicSize = 12;
-  if (const GameMap* map = manager.currentMap()) {
-    camera.orthographicSize = std::max(map->bounds.y, map->bounds.x * 9 / 16) + 1;
-    object.transform().SetPosition({map->boundOffset.x, map->boundOffset.y, -10});
-  }
+  object.AddComponent<MapOverviewCamera>().manager = manager;
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ class QuickMatchDriver : public engine::Component {
   float waited_ = 0;
   int trophiesBefore_ = 0;
   std::string mapName_;
-  int listening_ = 0;
 };
 
 }  // namespace bb
