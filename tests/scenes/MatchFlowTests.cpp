@@ -142,6 +142,32 @@ TEST_F(MatchFlowTest, WhenTheLastBotDiesTheSurvivingHumanRanksFirstFromTheRankin
   EXPECT_FALSE(sides[0]->client->IsVisible());
 }
 
+// On a timed map the local human comes back after the respawn time at a new character; its first death
+// already fixed its rank, which the score rankings at the end of the match time do not change.
+TEST_F(MatchFlowTest, OnATimedMapTheHumanRespawnsAndKeepsTheRankOfItsFirstDeath) {
+  GameManager& manager = Solo("Arena", 1);
+  ASSERT_TRUE(StepUntil([&] { return manager.gameStarted(); }));
+  bb::MatchCharacter* first = manager.ourPlayer();
+  first->Die(first->PlayerId());
+  app->Step();
+  EXPECT_TRUE(manager.dead());
+  EXPECT_FALSE(manager.isGameOver()) << "a timed match goes on";
+  EXPECT_EQ(bb::DataCarrier::matchPosition, 2) << "one other character alive";
+  const double diedAt = RoomTime(*sides[0]);
+  ASSERT_TRUE(StepUntil([&] { return !manager.dead(); }));
+  EXPECT_NEAR(RoomTime(*sides[0]) - diedAt, manager.respawnTime, 0.1);
+  ASSERT_NE(manager.ourPlayer(), nullptr);
+  EXPECT_NE(manager.ourPlayer(), first);
+  EXPECT_FALSE(manager.ourPlayer()->IsDead());
+
+  ASSERT_TRUE(StepUntil([&] { return manager.isGameOver(); }, 60 * (manager.currentMap()->gameLength + 10)));
+  ASSERT_EQ(manager.playerRankings().size(), 2u);
+  EXPECT_EQ(manager.playerRankings().front(), 8) << "the bot's 0 beats the human's suicide, -1";
+  EXPECT_FALSE(GameManager::isDraw());
+  EXPECT_EQ(bb::DataCarrier::matchPosition, 2);
+  EXPECT_EQ(bb::PlayerModel::Instance().Trophies, bb::TrophyGainFor(*data, 0, 2)) << "granted once";
+}
+
 // Quitting while the countdown runs goes back to the menu with no rank and no trophies.
 TEST_F(MatchFlowTest, LeavingDuringTheCountdownGivesNoRankAndNoTrophies) {
   static int menusLoaded = 0;
