@@ -42,6 +42,16 @@ TEST_F(EnetMatchTest, ThreeClientsAgreeOnTheRankingsAndEachGetsItsOwnTrophies) {
   EXPECT_EQ(std::set<int>(rankings.begin(), rankings.end()).size(), 8u);
   for (Side* side : {&b, &c}) EXPECT_EQ(side->manager->playerRankings(), rankings) << side->name;
 
+  // The master scored every death; the others learnt the humans' from the player properties and the
+  // bots' from "botScores".
+  const int bActor = b.client->LocalPlayer()->actorNumber;
+  ASSERT_TRUE(StepUntil([&] {
+    const bb::PlayerInstance* record = c.manager->GetPlayerInstance(bActor);
+    return record && record->deaths == 1;
+  }));
+  for (const bb::PlayerInstance& bot : c.manager->bots()) EXPECT_EQ(bot.deaths, 1) << bot.playerName;
+  EXPECT_EQ(a.manager->GetPlayerInstance(a.client->LocalPlayer()->actorNumber)->deaths, 0);
+
   // A from the rankings; B and C at their deaths (living characters + 1). One profile serves the three
   // controllers of this process, and its count stays in the first bracket, so each gain is its rank's.
   EXPECT_EQ(a.manager->finishingRank(), 1);
