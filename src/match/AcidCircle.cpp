@@ -85,7 +85,7 @@ void AcidCircle::SetVisible(bool on) {
   for (engine::Transform* child : gameObject().transform().children()) child->gameObject().SetActive(on);
 }
 
-bool AcidCircle::visible() const {
+bool AcidCircle::IsVisible() const {
   for (engine::Transform* child : gameObject().transform().children()) return child->gameObject().activeSelf();
   return false;
 }

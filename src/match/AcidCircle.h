@@ -33,7 +33,7 @@ class AcidCircle : public engine::Cloneable<AcidCircle> {
   bool IsInAcid(engine::Vec3 position) const;
   // Shows or hides the panels and the edge.
   void SetVisible(bool visible);
-  bool visible() const;
+  bool IsVisible() const;
 
  private:
   void Layout();

@@ -96,18 +96,24 @@ RoomPlayerView ViewOf(const net::Player& player) {
 
 int DrawRange(int low, int high) { return engine::Random::Range(low, high); }
 
+// The last ranking found no difference; one for the process, as the HUD and the results read it.
+bool& DrawFlag() {
+  static bool draw = false;
+  return draw;
+}
+
 }  // namespace
 
-GameManager* GameManager::instance() { return Live().empty() ? nullptr : Live().back(); }
+GameManager* GameManager::Instance() { return Live().empty() ? nullptr : Live().back(); }
 
 GameManager* GameManager::For(const MatchContext* matchContext) {
   for (auto it = Live().rbegin(); it != Live().rend(); ++it) {
     if ((*it)->context.get() == matchContext) return *it;
   }
-  return matchContext == nullptr ? nullptr : instance();
+  return matchContext == nullptr ? nullptr : Instance();
 }
 
-net::RoomService* GameManager::room() const {
+net::RoomService* GameManager::Room() const {
   MatchContext* c = context.get();
   return c ? c->room() : nullptr;
 }
@@ -118,11 +124,13 @@ double GameManager::RoomTime() const {
 }
 
 bool GameManager::IsMasterClient() const {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   return r && r->InRoom() && r->IsMasterClient();
 }
 
-float GameManager::countdown() const { return Countdown(gameStartsIn_, RoomTime()); }
+float GameManager::Countdown() const { return bb::Countdown(gameStartsIn_, RoomTime()); }
+
+bool GameManager::IsDraw() { return DrawFlag(); }
 
 // --- Creation ------------------------------------------------------------------------------------------
 
@@ -141,7 +149,7 @@ void GameManager::Awake() {
   heroAndLevel_ = start.heroAndLevel;
   Analytics::Send(AnalyticsEvents::MatchStart, start);
 
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r && r->InRoom()) {
     r->AddCallbacks(this);
     attached_ = true;
@@ -162,7 +170,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::ReadBotArrays() {
-  const net::Properties& props = room()->RoomProperties();
+  const net::Properties& props = Room()->RoomProperties();
   bNames_ = ArrayOf<std::string>(props, Connector::Keys::botNames);
   bScores_ = ArrayOf<engine::Vec3>(props, Connector::Keys::botScores);
   bHeroTypes_ = IntsOf(props, Connector::Keys::botHeroTypes);
@@ -174,17 +182,17 @@ void GameManager::ReadBotArrays() {
 }
 
 void GameManager::BuildBotRecords() {
-  if (!hasBots_ || room() == nullptr) return;
+  if (!hasBots_ || Room() == nullptr) return;
   if (bots_.empty()) {
     BotArrays arrays{bNames_, bScores_, bHeroTypes_, bLevels_, bAiProfiles_, bHats_};
-    bots_ = MakeBotRecords(arrays, room()->MaxPlayers());
+    bots_ = MakeBotRecords(arrays, Room()->MaxPlayers());
   } else {
     RefreshBotStats(bots_, bScores_);
   }
 }
 
 void GameManager::BuildHumanRecords(bool fresh) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr) return;
   std::vector<RoomPlayerView> views;
   for (const net::Player& player : r->Players()) views.push_back(ViewOf(player));
@@ -198,7 +206,7 @@ void GameManager::BuildHumanRecords(bool fresh) {
 // --- Before the first frame ----------------------------------------------------------------------------
 
 bool GameManager::LoadMap() {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   std::string mapName = mapOverride;
   if (mapName.empty() && r) {
     if (const std::string* name = net::Find<std::string>(r->RoomProperties(), Connector::Keys::map)) mapName = *name;
@@ -239,13 +247,13 @@ bool GameManager::LoadMap() {
 }
 
 void GameManager::Start() {
-  isDraw_ = false;
+  DrawFlag() = false;
   if (MetaAudioManager* audio = MetaAudioManager::instance()) audio->PlayCoreMusic();
   ChangeControlScheme();
   for (const auto& set : controlsManagers) {
     if (set) set->SetMobileLayout(true);
   }
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r) disableAi_ = BoolOf(r->RoomProperties(), Connector::Keys::customDisableAi);
   if (!LoadMap()) {
     rules_ = MakeMatchRules(GameMapType::Default);
@@ -264,9 +272,9 @@ void GameManager::Start() {
 // --- Readiness and countdown ---------------------------------------------------------------------------
 
 void GameManager::Ready() {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr || !r->InRoom()) return;
-  r->SetPlayerProperties(r->LocalPlayer()->actorNumber, {{Keys::score, std::int32_t{0}}});
+  r->SetPlayerProperties(r->LocalPlayer()->actorNumber, {{Keys::Score, std::int32_t{0}}});
   Spawn(true);
   if (r->IsMasterClient()) {
     if (hasBots_) {
@@ -278,19 +286,21 @@ void GameManager::Ready() {
 
 void GameManager::CheckIfAllPlayersReady() {
   if (isGameOver_ || startingCountdownStarted_) return;
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr || !r->InRoom()) return;
   std::vector<int> markers;
-  for (const net::Player& player : r->Players()) markers.push_back(IntOf(player.customProperties, Keys::score, NotReadyMarker));
+  for (const net::Player& player : r->Players())
+    markers.push_back(IntOf(player.customProperties, Keys::Score, NotReadyMarker));
   if (AllPlayersReady(markers) && r->IsMasterClient()) StartGamePrepare();
 }
 
 void GameManager::StartGamePrepare() {
-  if (net::RoomService* r = room()) r->SetRoomProperties({{Keys::gameStartsIn, GameStartsIn(RoomTime(), preparationTime)}});
+  if (net::RoomService* r = Room())
+    r->SetRoomProperties({{Keys::GameStartsIn, bb::GameStartsIn(RoomTime(), preparationTime)}});
 }
 
 void GameManager::StartGameTimer() {
-  if (net::RoomService* r = room()) r->SetRoomProperties({{Keys::gameStartTime, RoomTime()}});
+  if (net::RoomService* r = Room()) r->SetRoomProperties({{Keys::GameStartTime, RoomTime()}});
 }
 
 void GameManager::CheckTime() { clock_.Check(RoomTime(), currentMap_ ? currentMap_->gameLength : 0); }
@@ -304,12 +314,12 @@ void GameManager::Update() {
     nextReadinessCheck_ += static_cast<float>(ReadinessCheckInterval);
     CheckIfAllPlayersReady();
   }
-  if (!currentMap_ || !rules_ || room() == nullptr) return;
+  if (!currentMap_ || !rules_ || Room() == nullptr) return;
   StepFrame(frameTime);
 }
 
 void GameManager::StepFrame(float frameTime) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (!isGameOver_) {
     // 1. The countdown ends: the master starts the match clock.
     if (startingCountdownStarted_ && CountdownOver(gameStartsIn_, clock_.startTime, clock_.elapsedTime) &&
@@ -340,9 +350,8 @@ void GameManager::StepFrame(float frameTime) {
   // forever; for bots alone it publishes none.
   const std::vector<CharacterStatus> statuses = Statuses();
   const CharacterCounts counts = CountCharacters(statuses);
-  if (r->InRoom() && AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
-  MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime,
-                         currentMap_->gameLength};
+  if (r->InRoom() && bb::AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
+  MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime, currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
   const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, dead_) || counts.livingHumans > 0;
   if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
@@ -358,10 +367,10 @@ void GameManager::RunZone(float frameTime) {
   AcidCircle* acid = currentMap_->acidCircle.get();
   if (acid == nullptr || !zone_) return;
   if (!ZoneActive(gameStarted_, clock_.remainingTime)) {
-    if (acid->visible()) acid->SetVisible(false);
+    if (acid->IsVisible()) acid->SetVisible(false);
     return;
   }
-  if (!acid->visible()) acid->SetVisible(true);
+  if (!acid->IsVisible()) acid->SetVisible(true);
   DeadZoneFrame frame = zone_->Advance(frameTime);
   deadZoneTimer_ = zone_->StepTimer();
   currentMap_->currentDeadZoneStep = zone_->CurrentStep();
@@ -386,22 +395,22 @@ std::vector<CharacterStatus> GameManager::Statuses() const {
 }
 
 void GameManager::PublishRankings() {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   const double now = RoomTime();
   const double roundTrip = r->PingMs() / 1000.0;
   if (lastRankingWrite_ >= 0 && now - lastRankingWrite_ < std::max(roundTrip, MinRankingRepeatSeconds)) return;
   lastRankingWrite_ = now;
   MatchRanking ranking = rules_->Rank(GetPlayerList());
-  isDraw_ = ranking.isDraw;
+  DrawFlag() = ranking.isDraw;
   std::vector<std::int32_t> ids(ranking.rankings.begin(), ranking.rankings.end());
-  r->SetRoomProperties({{Keys::rankings, std::move(ids)}, {Keys::draw, ranking.isDraw}});
+  r->SetRoomProperties({{Keys::Rankings, std::move(ids)}, {Keys::Draw, ranking.isDraw}});
   r->SetVisible(false);
   ++rankingWrites_;
 }
 
 void GameManager::DecideFinishingRank() {
   if (finishingRank_.Decided()) return;
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   const net::Player* local = r ? r->LocalPlayer() : nullptr;
   if (local == nullptr) return;
   int living = 0;
@@ -425,7 +434,8 @@ void GameManager::DecideFinishingRank() {
   DataCarrier::trophyAmount = result.trophyAmount;
   PlayerModel::Save();
   Analytics::Send(AnalyticsEvents::MatchResult, result.payload);
-  engine::Log::Info(Log, "finished {} of the match: {:+} trophies, {} now", *rank, result.trophyAmount, profile.Trophies);
+  engine::Log::Info(Log, "finished {} of the match: {:+} trophies, {} now", *rank, result.trophyAmount,
+                    profile.Trophies);
   onFinishingRank.Invoke(*rank, result.trophyAmount);
 }
 
@@ -466,7 +476,7 @@ std::vector<PlayerInstance> GameManager::GetPlayerList() const {
 std::vector<PlayerInstance> GameManager::SortPlayersByScore() const {
   std::vector<PlayerInstance> list = GetPlayerList();
   MatchRanking ranking = RankByScore(list);
-  isDraw_ = ranking.isDraw;
+  DrawFlag() = ranking.isDraw;
   std::vector<PlayerInstance> sorted;
   for (int id : ranking.rankings) {
     for (const PlayerInstance& p : list) {
@@ -479,7 +489,7 @@ std::vector<PlayerInstance> GameManager::SortPlayersByScore() const {
 std::vector<PlayerInstance> GameManager::SortPlayersForBattleRoyale() const {
   std::vector<PlayerInstance> list = GetPlayerList();
   MatchRanking ranking = RankForBattleRoyale(list);
-  isDraw_ = ranking.isDraw;
+  DrawFlag() = ranking.isDraw;
   std::vector<PlayerInstance> sorted;
   for (int id : ranking.rankings) {
     for (const PlayerInstance& p : list) {
@@ -501,8 +511,9 @@ void GameManager::AddCharacter(MatchCharacter& character) {
 
 engine::GameObject* GameManager::Spawn(bool isInitial) {
   MatchContext* c = context.get();
-  net::RoomService* r = room();
-  if (c == nullptr || r == nullptr || !r->InRoom() || !currentMap_ || currentMap_->playerSpawnPoints.empty()) return nullptr;
+  net::RoomService* r = Room();
+  if (c == nullptr || r == nullptr || !r->InRoom() || !currentMap_ || currentMap_->playerSpawnPoints.empty())
+    return nullptr;
   std::vector<int> actors;
   for (const net::Player& player : r->Players()) actors.push_back(player.actorNumber);
   HumanSpawn spawn{isInitial, c->LocalActor(), actors, rngSPawnPointIndex_,
@@ -526,11 +537,12 @@ engine::GameObject* GameManager::Spawn(bool isInitial) {
 
 engine::GameObject* GameManager::SpawnBot(int bot, bool isInitial) {
   MatchContext* c = context.get();
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (c == nullptr || r == nullptr || !r->IsMasterClient() || !currentMap_ || currentMap_->playerSpawnPoints.empty())
     return nullptr;
-  BotSpawn spawn{isInitial, bot, r->PlayerCount(), r->MaxPlayers(), rngSPawnPointIndex_,
-                 static_cast<int>(currentMap_->playerSpawnPoints.size())};
+  BotSpawn spawn{isInitial,           bot,
+                 r->PlayerCount(),    r->MaxPlayers(),
+                 rngSPawnPointIndex_, static_cast<int>(currentMap_->playerSpawnPoints.size())};
   const int index = rules_->BotSpawnPoint(spawn, &DrawRange);
   const engine::Vec3 point = currentMap_->playerSpawnPoints[static_cast<std::size_t>(index)];
   engine::GameObject* object = c->InstantiateRoomObject(playerPrefab, point, 0, {std::int32_t{bot}});
@@ -561,12 +573,14 @@ void GameManager::SpawnCrates() {
   for (const auto& [key, index] : keyed) crateSpawnOrder_.push_back(index);
   int amount = currentMap_->powerUpCrateSpawnAmount;
   if (amount > static_cast<int>(points.size())) {
-    engine::Log::Warning(Log, "map {} asks for {} crates on {} crate points", currentMap_->mapName, amount, points.size());
+    engine::Log::Warning(Log, "map {} asks for {} crates on {} crate points", currentMap_->mapName, amount,
+                         points.size());
     amount = static_cast<int>(points.size());
   }
   if (!engine::Prefabs::Has(cratePrefab)) return;  // the crate object is not part of the game yet
   for (int i = 0; i < amount; ++i)
-    c->InstantiateRoomObject(cratePrefab, points[static_cast<std::size_t>(crateSpawnOrder_[static_cast<std::size_t>(i)])].point);
+    c->InstantiateRoomObject(cratePrefab,
+                             points[static_cast<std::size_t>(crateSpawnOrder_[static_cast<std::size_t>(i)])].point);
 }
 
 engine::GameObject* GameManager::SpawnPowerUp(engine::Vec3 position) {
@@ -591,14 +605,14 @@ void GameManager::AddScore(PlayerInstance& player, int kill, int death, int othe
 }
 
 void GameManager::UpdateBotStats() {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr || !r->IsMasterClient()) return;
   bScores_ = BotScores(bots_);
   r->SetRoomProperties({{Connector::Keys::botScores, bScores_}});
 }
 
 void GameManager::WritePlayerStats(int actorNumber, const StatsUpload& stats) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr || stats.Empty()) return;
   net::Properties changes;
   if (stats.kills) changes["kills"] = std::int32_t{*stats.kills};
@@ -618,7 +632,7 @@ void GameManager::DoEmote(int id) {
 
 void GameManager::QuitMatch() {
   if (MetaAudioManager* audio = MetaAudioManager::instance()) audio->PlaySFX(AudioClipType::UIClick);
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r && r->InRoom()) {
     r->LeaveRoom(true);
   } else {
@@ -628,7 +642,8 @@ void GameManager::QuitMatch() {
 
 void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize) {
   MatchContext* c = context.get();
-  if (c == nullptr || !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize})) {
+  if (c == nullptr ||
+      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize})) {
     // Without a room the cut is this client's alone.
     DestructibleHitRpc(pos, hitSize);
   }
@@ -652,21 +667,22 @@ void GameManager::ChangeControlScheme() {
 // --- Room callbacks ------------------------------------------------------------------------------------
 
 void GameManager::OnRoomPropertiesChanged(const net::Properties& changed) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr) return;
   const net::Properties& props = r->RoomProperties();
-  if (changed.contains(std::string_view(Connector::Keys::started))) gameStarted_ = BoolOf(props, Connector::Keys::started);
-  if (auto value = DoubleOf(changed, Keys::gameStartsIn)) {
+  if (changed.contains(std::string_view(Connector::Keys::started)))
+    gameStarted_ = BoolOf(props, Connector::Keys::started);
+  if (auto value = DoubleOf(changed, Keys::GameStartsIn)) {
     startingCountdownStarted_ = true;
     gameStartsIn_ = *value;
   }
-  if (auto value = DoubleOf(changed, Keys::gameStartTime)) {
+  if (auto value = DoubleOf(changed, Keys::GameStartTime)) {
     clock_.startTime = *value;
     CheckTime();
   }
-  if (changed.contains(std::string_view(Keys::rankings))) {
-    playerRankings_ = IntsOf(props, Keys::rankings);
-    isDraw_ = BoolOf(props, Keys::draw);
+  if (changed.contains(std::string_view(Keys::Rankings))) {
+    playerRankings_ = IntsOf(props, Keys::Rankings);
+    DrawFlag() = BoolOf(props, Keys::Draw);
   }
   for (const char* key : {Connector::Keys::botNames, Connector::Keys::botScores, Connector::Keys::botHeroTypes,
                           Connector::Keys::botLevels, Connector::Keys::botAiProfiles}) {
@@ -693,25 +709,26 @@ void GameManager::OnPlayerPropertiesChanged(const net::Player& player, const net
 
 void GameManager::OnPlayerNicknameChanged(const net::Player& player, std::string_view previousNickname) {
   for (PlayerInstance& record : players_) {
-    if (record.roomActorNumber == player.actorNumber && record.playerName == previousNickname) record.playerName = player.nickname;
+    if (record.roomActorNumber == player.actorNumber && record.playerName == previousNickname)
+      record.playerName = player.nickname;
   }
 }
 
 void GameManager::OnMasterClientSwitched(const net::Player& /*newMaster*/) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr || !r->IsMasterClient()) return;
-  if (r->RoomProperties().contains(std::string_view(Keys::gameStartTime))) return;
+  if (r->RoomProperties().contains(std::string_view(Keys::GameStartTime))) return;
   // The old master left before the match clock ran: the new one starts it now, what was left of the
   // countdown skipped. "started" goes with it, or a timed match would never reach its end test.
   doneGameStart_ = true;
   readinessCheckRunning_ = false;
-  r->SetRoomProperties({{Connector::Keys::started, true}, {Keys::gameStartTime, RoomTime()}});
+  r->SetRoomProperties({{Connector::Keys::started, true}, {Keys::GameStartTime, RoomTime()}});
 }
 
 void GameManager::OnPlayerEntered(const net::Player& /*player*/) { BuildHumanRecords(false); }
 
 void GameManager::OnPlayerLeft(const net::Player& player) {
-  net::RoomService* r = room();
+  net::RoomService* r = Room();
   if (r == nullptr) return;
   std::vector<net::Player> remaining = r->Players();
   const bool masterRemains =
@@ -759,7 +776,7 @@ void GameManager::LeaveToMenu() {
 void GameManager::OnDestroy() {
   std::erase(Live(), this);
   if (attached_) {
-    if (net::RoomService* r = room()) r->RemoveCallbacks(this);
+    if (net::RoomService* r = Room()) r->RemoveCallbacks(this);
   }
   attached_ = false;
 }

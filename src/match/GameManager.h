@@ -29,8 +29,8 @@
 #include "match/DeadZoneSchedule.h"
 #include "match/FinishingRank.h"
 #include "match/GameMap.h"
-#include "match/MatchClock.h"
 #include "match/MatchCharacter.h"
+#include "match/MatchClock.h"
 #include "match/MatchHud.h"
 #include "match/MatchRules.h"
 #include "match/PlayerInstance.h"
@@ -44,11 +44,11 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
  public:
   // Room property keys the match writes or reads beyond the connector's.
   struct Keys {
-    static constexpr const char* gameStartsIn = "gameStartsIn";
-    static constexpr const char* gameStartTime = "gameStartTime";
-    static constexpr const char* rankings = "rankings";
-    static constexpr const char* draw = "draw";
-    static constexpr const char* score = "score";  // a player's readiness marker
+    static constexpr const char* GameStartsIn = "gameStartsIn";
+    static constexpr const char* GameStartTime = "gameStartTime";
+    static constexpr const char* Rankings = "rankings";
+    static constexpr const char* Draw = "draw";
+    static constexpr const char* Score = "score";  // a player's readiness marker
   };
   static constexpr const char* DestructibleHitRpcName = "DestructibleHitRpc";
   static constexpr const char* MenuScene = "MainMenu";
@@ -74,37 +74,37 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   // Raised once, when this client's finishing rank is decided: rank and trophies gained.
   engine::UiEvent<int, int> onFinishingRank;
 
-  static GameManager* instance();
+  static GameManager* Instance();
   // The manager serving that room's context (nullptr when none does).
   static GameManager* For(const MatchContext* context);
 
   // Read-only views.
-  GameMap* currentMap() const { return currentMap_.get(); }
-  const MatchRules* rules() const { return rules_.get(); }
-  bool gameStarted() const { return gameStarted_; }
-  bool countdownStarted() const { return startingCountdownStarted_; }
-  double gameStartsIn() const { return gameStartsIn_; }
-  float countdown() const;
-  double timeElapsed() const { return clock_.elapsedTime; }
-  int remainingGameTime() const { return clock_.RemainingGameTime(); }
-  const std::vector<int>& playerRankings() const { return playerRankings_; }
-  static bool isDraw() { return isDraw_; }
-  bool isGameOver() const { return isGameOver_; }
-  bool dead() const { return dead_; }
-  float curRespawnTime() const { return curRespawnTime_; }
-  bool hasBots() const { return hasBots_; }
-  bool allPlayersSpawned() const { return allPlayersSpawned_; }
-  const std::vector<PlayerInstance>& players() const { return players_; }
-  const std::vector<PlayerInstance>& bots() const { return bots_; }
-  MatchCharacter* ourPlayer() const { return ourPlayer_.get(); }
-  const std::vector<engine::Ref<MatchCharacter>>& playerControllers() const { return playerControllers_; }
+  GameMap* CurrentMap() const { return currentMap_.get(); }
+  const MatchRules* Rules() const { return rules_.get(); }
+  bool GameStarted() const { return gameStarted_; }
+  bool CountdownStarted() const { return startingCountdownStarted_; }
+  double GameStartsIn() const { return gameStartsIn_; }
+  float Countdown() const;
+  double TimeElapsed() const { return clock_.elapsedTime; }
+  int RemainingGameTime() const { return clock_.RemainingGameTime(); }
+  const std::vector<int>& PlayerRankings() const { return playerRankings_; }
+  static bool IsDraw();
+  bool IsGameOver() const { return isGameOver_; }
+  bool Dead() const { return dead_; }
+  float CurRespawnTime() const { return curRespawnTime_; }
+  bool HasBots() const { return hasBots_; }
+  bool AllPlayersSpawned() const { return allPlayersSpawned_; }
+  const std::vector<PlayerInstance>& Players() const { return players_; }
+  const std::vector<PlayerInstance>& Bots() const { return bots_; }
+  MatchCharacter* OurPlayer() const { return ourPlayer_.get(); }
+  const std::vector<engine::Ref<MatchCharacter>>& PlayerControllers() const { return playerControllers_; }
   // This client's finishing rank (-1 while not decided) and the trophies it gave.
-  int finishingRank() const { return finishingRank_.Position(); }
-  int trophyGain() const { return trophyGain_; }
+  int FinishingPosition() const { return finishingRank_.Position(); }
+  int TrophyGain() const { return trophyGain_; }
   // The crate points the master chose at the start, in the shuffled order.
-  const std::vector<int>& crateSpawnOrder() const { return crateSpawnOrder_; }
+  const std::vector<int>& CrateSpawnOrder() const { return crateSpawnOrder_; }
   // How often the master wrote the rankings.
-  int rankingWrites() const { return rankingWrites_; }
+  int RankingWrites() const { return rankingWrites_; }
 
   // Records.
   PlayerInstance* GetPlayerInstance(int playerID);
@@ -168,7 +168,7 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   bool IsMasterClient() const override;
   void WritePlayerStats(int actorNumber, const StatsUpload& stats) override;
 
-  net::RoomService* room() const;
+  net::RoomService* Room() const;
   double RoomTime() const;
   void ReadBotArrays();
   void BuildBotRecords();
@@ -189,7 +189,6 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   bool attached_ = false;
   bool gameStarted_ = false;
   std::vector<int> playerRankings_;
-  static inline bool isDraw_ = false;
   std::vector<PlayerInstance> bots_;
   std::vector<PlayerInstance> players_;
   bool isGameOver_ = false;

@@ -65,9 +65,9 @@ void PlaceholderCharacter::Update() {
   MatchContext* context = MatchContext::For(gameObject());
   if (context == nullptr || !context->Drives(gameObject())) return;
   GameManager* manager = GameManager::For(context);
-  GameMap* map = manager ? manager->currentMap() : nullptr;
+  GameMap* map = manager ? manager->CurrentMap() : nullptr;
   AcidCircle* acid = map ? map->acidCircle.get() : nullptr;
-  if (acid == nullptr || !map->deadZone || !acid->visible()) {
+  if (acid == nullptr || !map->deadZone || !acid->IsVisible()) {
     zoneTimer_ = 0;
     return;
   }

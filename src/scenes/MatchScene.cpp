@@ -26,9 +26,9 @@ class MapOverviewCamera : public engine::Component {
  public:
   engine::Ref<GameManager> manager;
   void Update() override {
-    if (framed_ || !manager || manager->currentMap() == nullptr) return;
+    if (framed_ || !manager || manager->CurrentMap() == nullptr) return;
     framed_ = true;
-    const GameMap& map = *manager->currentMap();
+    const GameMap& map = *manager->CurrentMap();
     if (auto* camera = gameObject().GetComponent<engine::Camera>())
       camera->orthographicSize = std::max(map.bounds.y, map.bounds.x * 9 / 16) + 1;
     transform().SetPosition({map.boundOffset.x, map.boundOffset.y, -10});
@@ -53,7 +53,8 @@ void RegisterMatchNetworking() {
   if (registered) return;
   registered = true;
   PlaceholderCharacter::RegisterPrefab();
-  net::NetworkCalls::Register<PlaceholderCharacter>(PlaceholderCharacter::DiedCall, &PlaceholderCharacter::PlaceholderDied);
+  net::NetworkCalls::Register<PlaceholderCharacter>(PlaceholderCharacter::DiedCall,
+                                                    &PlaceholderCharacter::PlaceholderDied);
   net::NetworkCalls::Register<GameManager>(GameManager::DestructibleHitRpcName, &GameManager::DestructibleHitRpc);
 }
 

@@ -43,7 +43,7 @@ struct ResultReporter : engine::Component {
   bool done = false;
   void Update() override {
     if (done) return;
-    GameManager* manager = GameManager::instance();
+    GameManager* manager = GameManager::Instance();
     if (manager == nullptr) return;
     if (!listening) {
       listening = true;
@@ -120,7 +120,8 @@ void QuickMatchDriver::Update() {
     searchStarted_ = true;
     const std::int32_t trophies = PlayerModel::Instance().Trophies;
     searching_ = connector->StartMatchmaking(trophies) == MatchSearch::SearchForPlayers;
-    engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own", trophies);
+    engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own",
+                      trophies);
     return;
   }
   if (!service->InRoom()) return;

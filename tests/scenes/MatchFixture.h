@@ -16,8 +16,8 @@
 
 #include "data/ProtoDataLoader.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "match/GameManager.h"
@@ -188,7 +188,7 @@ class MatchTest : public FastAppTest {
   // The living placeholder characters `side` sees.
   static std::vector<bb::MatchCharacter*> Living(const Side& side, bool bots) {
     std::vector<bb::MatchCharacter*> living;
-    for (const auto& ref : side.manager->playerControllers()) {
+    for (const auto& ref : side.manager->PlayerControllers()) {
       if (ref && !ref->IsDead() && ref->IsBot() == bots) living.push_back(ref.get());
     }
     return living;

@@ -26,8 +26,10 @@ class MatchFlowTest : public MatchTest {
     Enter(host, map);
     if (bots > 0) SeatBots(host, bots);
     GameManager& manager = StartMatch(host);
-    EXPECT_TRUE(StepUntil([&] { return manager.currentMap() != nullptr && manager.playerControllers().size() ==
-                                                                              static_cast<std::size_t>(bots + 1); }));
+    EXPECT_TRUE(StepUntil([&] {
+      return manager.CurrentMap() != nullptr &&
+             manager.PlayerControllers().size() == static_cast<std::size_t>(bots + 1);
+    }));
     return manager;
   }
 };
@@ -42,25 +44,27 @@ TEST_F(MatchFlowTest, TheCountdownEndsPreparationTimeAfterTheMasterCheckThatSawE
   for (Side* side : {&a, &b, &c}) Enter(*side, "QuickRoyale");
   const double t0 = RoomTime(a);
   std::vector<double> readyAt;
-  for (auto [side, delay] : {std::pair{&a, 0.0}, std::pair{&b, 0.4}, std::pair{&c, 0.9}}) {
-    ASSERT_TRUE(StepUntil([&] { return RoomTime(a) >= t0 + delay; }));
-    StartMatch(*side);
+  for (const auto& entry : {std::pair{&a, 0.0}, std::pair{&b, 0.4}, std::pair{&c, 0.9}}) {
+    const double due = t0 + entry.second;
+    ASSERT_TRUE(StepUntil([&] { return RoomTime(a) >= due; }));
+    StartMatch(*entry.first);
     app->Step();  // its Start: the readiness marker goes to 0
     readyAt.push_back(RoomTime(a));
   }
-  ASSERT_TRUE(StepUntil([&] { return c.manager->countdownStarted(); }));
-  const double startsIn = a.manager->gameStartsIn();
+  ASSERT_TRUE(StepUntil([&] { return c.manager->CountdownStarted(); }));
+  const double startsIn = a.manager->GameStartsIn();
   const double check = startsIn - a.manager->preparationTime;
   EXPECT_EQ(a.manager->preparationTime, 3);
   EXPECT_GE(check, readyAt.back());
   EXPECT_LT(check, readyAt.back() + 0.5 + 0.05) << "the first check after the last player was ready";
-  for (Side* side : {&b, &c}) EXPECT_DOUBLE_EQ(side->manager->gameStartsIn(), startsIn);
-  EXPECT_FALSE(a.manager->gameStarted());
+  for (Side* side : {&b, &c}) EXPECT_DOUBLE_EQ(side->manager->GameStartsIn(), startsIn);
+  EXPECT_FALSE(a.manager->GameStarted());
 
-  ASSERT_TRUE(StepUntil([&] { return a.manager->gameStarted() && b.manager->gameStarted() && c.manager->gameStarted(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return a.manager->GameStarted() && b.manager->GameStarted() && c.manager->GameStarted(); }));
   for (Side* side : {&a, &b, &c}) {
     EXPECT_GE(RoomTime(*side), startsIn);
-    EXPECT_LT(side->manager->timeElapsed(), 0.2) << "the match clock started as the countdown ran out";
+    EXPECT_LT(side->manager->TimeElapsed(), 0.2) << "the match clock started as the countdown ran out";
   }
 }
 
@@ -69,19 +73,19 @@ TEST_F(MatchFlowTest, TheCountdownEndsPreparationTimeAfterTheMasterCheckThatSawE
 TEST_F(MatchFlowTest, TheTutorialStartsAtOnceOnPointsZeroAndOneAndNeverEndsByItself) {
   GameManager& manager = Solo("Tutorial", 1);
   EXPECT_EQ(manager.preparationTime, 0);
-  const auto& points = manager.currentMap()->playerSpawnPoints;
+  const auto& points = manager.CurrentMap()->playerSpawnPoints;
   ASSERT_GE(points.size(), 2u);
   bb::MatchCharacter* human = Living(*sides[0], false).at(0);
   bb::MatchCharacter* bot = Living(*sides[0], true).at(0);
   EXPECT_FLOAT_EQ(human->transform().position().x, points[0].x);
   EXPECT_FLOAT_EQ(bot->transform().position().x, points[1].x);
 
-  ASSERT_TRUE(StepUntil([&] { return manager.gameStarted(); }));
-  EXPECT_LE(manager.gameStartsIn() - manager.currentMap()->gameLength, manager.gameStartsIn());
+  ASSERT_TRUE(StepUntil([&] { return manager.GameStarted(); }));
+  EXPECT_LE(manager.GameStartsIn() - manager.CurrentMap()->gameLength, manager.GameStartsIn());
   bot->Die(bot->PlayerId());
-  StepFor(60 * (manager.currentMap()->gameLength + 5));
-  EXPECT_TRUE(manager.playerRankings().empty());
-  EXPECT_FALSE(manager.isGameOver());
+  StepFor(60 * (manager.CurrentMap()->gameLength + 5));
+  EXPECT_TRUE(manager.PlayerRankings().empty());
+  EXPECT_FALSE(manager.IsGameOver());
   EXPECT_EQ(bb::DataCarrier::matchPosition, -1);
 }
 
@@ -90,7 +94,7 @@ TEST_F(MatchFlowTest, TheTutorialStartsAtOnceOnPointsZeroAndOneAndNeverEndsByIts
 // saved in the store; the bots left alone publish no rankings for it.
 TEST_F(MatchFlowTest, ABattleRoyaleHumanDyingWithThreeOthersAliveRanksFourthAtOnce) {
   GameManager& manager = Solo("QuickRoyale", 7);
-  ASSERT_EQ(manager.bots().size(), 7u);
+  ASSERT_EQ(manager.Bots().size(), 7u);
   std::vector<bb::MatchCharacter*> bots = Living(*sides[0], true);
   ASSERT_EQ(bots.size(), 7u);
   std::set<int> ids;
@@ -103,20 +107,20 @@ TEST_F(MatchFlowTest, ABattleRoyaleHumanDyingWithThreeOthersAliveRanksFourthAtOn
     const auto* scores = net::Find<std::vector<engine::Vec3>>(sides[0]->client->RoomProperties(), "botScores");
     return scores && std::count_if(scores->begin(), scores->end(), [](engine::Vec3 s) { return s.y == 1; }) == 4;
   })) << "the master publishes the bots' deaths";
-  EXPECT_FALSE(manager.isGameOver());
+  EXPECT_FALSE(manager.IsGameOver());
 
-  manager.ourPlayer()->Die(manager.ourPlayer()->PlayerId());
+  manager.OurPlayer()->Die(manager.OurPlayer()->PlayerId());
   app->Step();
-  EXPECT_TRUE(manager.isGameOver());
+  EXPECT_TRUE(manager.IsGameOver());
   EXPECT_EQ(bb::DataCarrier::matchPosition, 4);
   const int gain = bb::TrophyGainFor(*data, 0, 4);
   EXPECT_EQ(bb::DataCarrier::trophyAmount, gain);
-  EXPECT_EQ(manager.trophyGain(), gain);
+  EXPECT_EQ(manager.TrophyGain(), gain);
   bb::PlayerModel::ClearInstance();
   EXPECT_EQ(bb::PlayerModel::Load().Trophies, gain) << "saved at once";
 
   StepFor(120);
-  EXPECT_TRUE(manager.playerRankings().empty());
+  EXPECT_TRUE(manager.PlayerRankings().empty());
   EXPECT_FALSE(sides[0]->client->RoomProperties().contains(std::string_view("rankings")));
   EXPECT_EQ(bb::DataCarrier::matchPosition, 4) << "decided once";
 }
@@ -128,17 +132,17 @@ TEST_F(MatchFlowTest, WhenTheLastBotDiesTheSurvivingHumanRanksFirstFromTheRankin
   std::vector<bb::MatchCharacter*> bots = Living(*sides[0], true);
   bots[0]->Die(bots[0]->PlayerId());
   StepFor(5);
-  EXPECT_TRUE(manager.playerRankings().empty());
+  EXPECT_TRUE(manager.PlayerRankings().empty());
   bots[1]->Die(bots[1]->PlayerId());
-  ASSERT_TRUE(StepUntil([&] { return manager.isGameOver(); }));
+  ASSERT_TRUE(StepUntil([&] { return manager.IsGameOver(); }));
   const int human = sides[0]->client->LocalPlayer()->actorNumber;
-  ASSERT_EQ(manager.playerRankings().size(), 3u);
-  EXPECT_EQ(manager.playerRankings().front(), human);
-  EXPECT_FALSE(GameManager::isDraw());
+  ASSERT_EQ(manager.PlayerRankings().size(), 3u);
+  EXPECT_EQ(manager.PlayerRankings().front(), human);
+  EXPECT_FALSE(GameManager::IsDraw());
   EXPECT_EQ(bb::DataCarrier::matchPosition, 1);
   EXPECT_EQ(bb::DataCarrier::trophyAmount, bb::TrophyGainFor(*data, 0, 1));
-  EXPECT_GE(manager.rankingWrites(), 1);
-  EXPECT_LE(manager.rankingWrites(), 2);
+  EXPECT_GE(manager.RankingWrites(), 1);
+  EXPECT_LE(manager.RankingWrites(), 2);
   EXPECT_FALSE(sides[0]->client->IsVisible());
 }
 
@@ -146,24 +150,24 @@ TEST_F(MatchFlowTest, WhenTheLastBotDiesTheSurvivingHumanRanksFirstFromTheRankin
 // already fixed its rank, which the score rankings at the end of the match time do not change.
 TEST_F(MatchFlowTest, OnATimedMapTheHumanRespawnsAndKeepsTheRankOfItsFirstDeath) {
   GameManager& manager = Solo("Arena", 1);
-  ASSERT_TRUE(StepUntil([&] { return manager.gameStarted(); }));
-  bb::MatchCharacter* first = manager.ourPlayer();
+  ASSERT_TRUE(StepUntil([&] { return manager.GameStarted(); }));
+  bb::MatchCharacter* first = manager.OurPlayer();
   first->Die(first->PlayerId());
   app->Step();
-  EXPECT_TRUE(manager.dead());
-  EXPECT_FALSE(manager.isGameOver()) << "a timed match goes on";
+  EXPECT_TRUE(manager.Dead());
+  EXPECT_FALSE(manager.IsGameOver()) << "a timed match goes on";
   EXPECT_EQ(bb::DataCarrier::matchPosition, 2) << "one other character alive";
   const double diedAt = RoomTime(*sides[0]);
-  ASSERT_TRUE(StepUntil([&] { return !manager.dead(); }));
+  ASSERT_TRUE(StepUntil([&] { return !manager.Dead(); }));
   EXPECT_NEAR(RoomTime(*sides[0]) - diedAt, manager.respawnTime, 0.1);
-  ASSERT_NE(manager.ourPlayer(), nullptr);
-  EXPECT_NE(manager.ourPlayer(), first);
-  EXPECT_FALSE(manager.ourPlayer()->IsDead());
+  ASSERT_NE(manager.OurPlayer(), nullptr);
+  EXPECT_NE(manager.OurPlayer(), first);
+  EXPECT_FALSE(manager.OurPlayer()->IsDead());
 
-  ASSERT_TRUE(StepUntil([&] { return manager.isGameOver(); }, 60 * (manager.currentMap()->gameLength + 10)));
-  ASSERT_EQ(manager.playerRankings().size(), 2u);
-  EXPECT_EQ(manager.playerRankings().front(), 8) << "the bot's 0 beats the human's suicide, -1";
-  EXPECT_FALSE(GameManager::isDraw());
+  ASSERT_TRUE(StepUntil([&] { return manager.IsGameOver(); }, 60 * (manager.CurrentMap()->gameLength + 10)));
+  ASSERT_EQ(manager.PlayerRankings().size(), 2u);
+  EXPECT_EQ(manager.PlayerRankings().front(), 8) << "the bot's 0 beats the human's suicide, -1";
+  EXPECT_FALSE(GameManager::IsDraw());
   EXPECT_EQ(bb::DataCarrier::matchPosition, 2);
   EXPECT_EQ(bb::PlayerModel::Instance().Trophies, bb::TrophyGainFor(*data, 0, 2)) << "granted once";
 }
@@ -181,7 +185,7 @@ TEST_F(MatchFlowTest, LeavingDuringTheCountdownGivesNoRankAndNoTrophies) {
   SeatBots(host, 7);
   GameManager& manager = StartMatch(host);
   manager.preparationTime = 30;
-  ASSERT_TRUE(StepUntil([&] { return manager.countdownStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return manager.CountdownStarted(); }));
   manager.QuitMatch();
   ASSERT_TRUE(StepUntil([&] { return menusLoaded == 1; }));
   EXPECT_EQ(rankAtMenu, -1);
@@ -201,17 +205,17 @@ TEST_F(MatchFlowTest, AMasterSwitchBeforeTheMatchClockStartsItAtOnce) {
   GameManager& second = StartMatch(b);
   first.preparationTime = 30;
   second.preparationTime = 30;
-  ASSERT_TRUE(StepUntil([&] { return second.countdownStarted(); }));
-  ASSERT_EQ(second.players().size(), 2u);
+  ASSERT_TRUE(StepUntil([&] { return second.CountdownStarted(); }));
+  ASSERT_EQ(second.Players().size(), 2u);
   engine::GameObject::Destroy(first.gameObject());
   app->Step();
   a.client->LeaveRoom();
-  ASSERT_TRUE(StepUntil([&] { return second.gameStarted(); }, 600));
+  ASSERT_TRUE(StepUntil([&] { return second.GameStarted(); }, 600));
   EXPECT_TRUE(b.client->IsMasterClient());
-  EXPECT_LT(RoomTime(b), second.gameStartsIn() - 20) << "the countdown was skipped";
-  EXPECT_TRUE(b.client->RoomProperties().contains(std::string_view(GameManager::Keys::gameStartTime)));
-  EXPECT_LT(second.timeElapsed(), 1.0);
-  EXPECT_EQ(second.players().size(), 1u);
+  EXPECT_LT(RoomTime(b), second.GameStartsIn() - 20) << "the countdown was skipped";
+  EXPECT_TRUE(b.client->RoomProperties().contains(std::string_view(GameManager::Keys::GameStartTime)));
+  EXPECT_LT(second.TimeElapsed(), 1.0);
+  EXPECT_EQ(second.Players().size(), 1u);
 }
 
 // Every terrain cut is one buffered call on the controller's scene view: a client that joins later

@@ -42,7 +42,7 @@ TEST_F(TrafficTest, TheMasterOfABotMatchStaysFarBelowTheServersMessageLimit) {
   // for their echo over the slow link.
   ASSERT_TRUE(StepUntil([&] {
     sample();
-    return manager.gameStarted() && manager.timeElapsed() > 1;
+    return manager.GameStarted() && manager.TimeElapsed() > 1;
   }));
   for (bb::MatchCharacter* bot : Living(host, true)) {
     bot->Die(bot->PlayerId());
@@ -54,16 +54,17 @@ TEST_F(TrafficTest, TheMasterOfABotMatchStaysFarBelowTheServersMessageLimit) {
   }
   ASSERT_TRUE(StepUntil([&] {
     sample();
-    return manager.isGameOver();
+    return manager.IsGameOver();
   }));
-  ASSERT_FALSE(manager.playerRankings().empty());
+  ASSERT_FALSE(manager.PlayerRankings().empty());
   const int limit = net::ServerConfig{}.maxMessagesPerSecond;
-  std::printf("master traffic: peak %llu messages in one second, %.1f a second on average over %.0f s (limit %d); "
-              "rankings written %d times at a %d ms round trip\n",
-              static_cast<unsigned long long>(peak), seconds > 0 ? static_cast<double>(total) / seconds : 0.0, seconds,
-              limit, manager.rankingWrites(), host.client->PingMs());
+  std::printf(
+      "master traffic: peak %llu messages in one second, %.1f a second on average over %.0f s (limit %d); "
+      "rankings written %d times at a %d ms round trip\n",
+      static_cast<unsigned long long>(peak), seconds > 0 ? static_cast<double>(total) / seconds : 0.0, seconds, limit,
+      manager.RankingWrites(), host.client->PingMs());
   EXPECT_LT(peak, static_cast<std::uint64_t>(limit / 4));
-  EXPECT_LE(manager.rankingWrites(), 2);
+  EXPECT_LE(manager.RankingWrites(), 2);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(AcidCircleTest, ThePanelsFrameTheSquareSafeWindow) {
   EXPECT_FLOAT_EQ(PanelCentre(acid, "AcidTop").y, 504);
   EXPECT_FLOAT_EQ(PanelCentre(acid, "AcidBottom").y, -504);
   EXPECT_TRUE(acid.IsInAcid({4.1f, 0, 0}));
-  EXPECT_FALSE(acid.visible()) << "hidden until the match time runs out";
+  EXPECT_FALSE(acid.IsVisible()) << "hidden until the match time runs out";
 }
 
 // The hint texts and the acid as the HUD and the players see them.
@@ -71,21 +71,22 @@ TEST_F(ZoneMatchTest, TheClosingZoneEndsAMatchOfStandingCharacters) {
   RecordingHud hud;
   bb::GameManager& manager = StartMatch(host);
   manager.hud = &hud;
-  ASSERT_TRUE(StepUntil([&] { return manager.gameStarted(); }));
-  AcidCircle* acid = manager.currentMap()->acidCircle.get();
+  ASSERT_TRUE(StepUntil([&] { return manager.GameStarted(); }));
+  AcidCircle* acid = manager.CurrentMap()->acidCircle.get();
   ASSERT_NE(acid, nullptr);
   const float startSide = acid->GetSideSize();
-  EXPECT_FALSE(acid->visible());
-  ASSERT_TRUE(StepUntil([&] { return manager.remainingGameTime() < 0 || manager.timeElapsed() > manager.currentMap()->gameLength; }));
+  EXPECT_FALSE(acid->IsVisible());
+  ASSERT_TRUE(StepUntil(
+      [&] { return manager.RemainingGameTime() < 0 || manager.TimeElapsed() > manager.CurrentMap()->gameLength; }));
   app->Step();
-  EXPECT_TRUE(acid->visible());
+  EXPECT_TRUE(acid->IsVisible());
 
-  const auto& steps = manager.currentMap()->deadZoneShrinkSteps;
+  const auto& steps = manager.CurrentMap()->deadZoneShrinkSteps;
   ASSERT_EQ(steps.size(), 2u);
   ASSERT_TRUE(StepUntil([&] { return acid->GetSideSize() <= steps[0].deadZoneRadius; }));
   EXPECT_EQ(acid->GetSideSize(), steps[0].deadZoneRadius);
   EXPECT_LT(steps[0].deadZoneRadius, startSide);
-  ASSERT_TRUE(StepUntil([&] { return manager.isGameOver(); }, 60 * 60));
+  ASSERT_TRUE(StepUntil([&] { return manager.IsGameOver(); }, 60 * 60));
   ASSERT_GE(hud.hints.size(), 2u);
   // The first zone frame already took a frame off the pause: 0.98 s left shows as 0.
   EXPECT_EQ(hud.hints[0], bb::ZoneShrinkingInHint(steps[0].pauseBeforeStart - 1.0f / 60));
@@ -94,7 +95,7 @@ TEST_F(ZoneMatchTest, TheClosingZoneEndsAMatchOfStandingCharacters) {
 
   const int rank = bb::DataCarrier::matchPosition;
   ASSERT_GE(rank, 1);
-  EXPECT_EQ(manager.finishingRank(), rank);
+  EXPECT_EQ(manager.FinishingPosition(), rank);
   EXPECT_EQ(bb::PlayerModel::Instance().Trophies, bb::TrophyGainFor(*data, 0, rank));
 }
 
