@@ -18,13 +18,17 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "match/hud/HudGallery.h"
+#include "meta/gallery/RoadAndHeroesScene.h"
+#include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
-#include "services/gallery/UiGallery.h"
 #include "sandbox/SandboxScene.h"
 #include "scenes/QuickMatch.h"
+#include "services/gallery/UiGallery.h"
+#include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
@@ -33,7 +37,17 @@ namespace {
 void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor, options.quickMatch ? "QuickMatch" : ""});
   bb::RegisterUiGallery();
+  bb::RegisterMenuViewsScene();
+  bb::RegisterRoadAndHeroesScene();
   shooter::RegisterSandboxScene();
+  bb::HudGalleryOptions hudGallery;
+  hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
+    auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+    controls.BuildLayout(canvas);
+    controls.SetMobileLayout(true);
+    return &controls;
+  };
+  bb::RegisterHudGallery(hudGallery);
   bb::RegisterQuickMatch({options.quickMatchHero, options.map, true});
 }
 

@@ -3,7 +3,12 @@
 // prints what the server carried: messages and bytes per second both ways, relay latency percentiles,
 // CPU shares and downstream bytes per client. The scenario is fixed so figures from different days compare.
 //
-//   roomload --server 127.0.0.1:27500 --rooms 200 --seconds 60 [--server-pid PID] [--workers N]
+//   roomload --server 127.0.0.1:27500 --rooms 200 --seconds 60 [--server-pid PID] [--workers N] [--attack 1]
+//
+// --attack 1 adds one more process that abuses the server while the rooms play: it creates rooms with the
+// longest time to live and leaves them as fast as the server answers, holds twenty rooms whose listed
+// properties together pass what one lobby list can carry, grows one room's properties without end, and
+// browses the lobby. The normal rooms' figures then show what the attack costs them.
 //
 // Without --server it starts a server of its own from the build tree. Clients run in worker processes
 // apart from the server's, many to one ENet host so a thousand clients stay within the open-file limit.
@@ -11,16 +16,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <memory>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,6 +58,17 @@ struct Options {
   double warmup = 3;
   int workers = 0;  // 0: one per 25 rooms
   int serverPid = 0;
+  bool attack = false;
+};
+
+struct AttackStats {
+  std::uint64_t roomsChurned = 0;  // rooms created and left empty at once
+  std::uint64_t createsRefused = 0;
+  std::uint64_t listedRooms = 0;    // big listed rooms held
+  std::uint64_t growthUpdates = 0;  // property updates sent to grow one room
+  std::uint64_t roomLists = 0;      // lobby lists the browser received
+  std::uint64_t lastListRooms = 0;  // rooms in the last of them
+  std::uint64_t disconnects = 0;    // attack clients the server threw out
 };
 
 double CpuSeconds() {
@@ -112,6 +130,112 @@ class LoadPlayer : public net::ObjectSink {
   std::vector<std::array<double, kSeqModulo>>& sendTimes_;
   int seq_ = 0;
 };
+
+// One client of the attack, with the callbacks it counts.
+class AttackClient : public net::RoomCallbacks {
+ public:
+  AttackClient(engine::Clock& clock, net::ClientTransport& transport, AttackStats& stats)
+      : client(clock, &transport), stats_(stats) {
+    client.AddCallbacks(this);
+  }
+  net::RoomClient client;
+  bool left = false;
+
+  void OnCreateRoomFailed(net::ErrorCode, std::string_view) override { ++stats_.createsRefused; }
+  void OnLeftRoom() override { left = true; }
+  void OnRoomListUpdate(const std::vector<net::RoomInfo>& rooms) override {
+    ++stats_.roomLists;
+    stats_.lastListRooms = rooms.size();
+  }
+  void OnDisconnected(std::string_view) override {
+    if (!finished) ++stats_.disconnects;
+  }
+  bool finished = false;
+
+ private:
+  AttackStats& stats_;
+};
+
+void RunAttacker(const Options& options, AttackStats& stats) {
+  engine::Log::SetConsoleOutput(false);
+  auto& clock = engine::SystemClock::Shared();
+  constexpr int kListers = 20;
+  net::ClientTransport transport(kListers + 8);
+  std::vector<std::unique_ptr<AttackClient>> clients;
+  for (int i = 0; i < kListers + 3; ++i) {
+    auto c = std::make_unique<AttackClient>(clock, transport, stats);
+    net::ConnectSettings settings;
+    settings.host = options.host;
+    settings.port = options.port;
+    settings.gameVersion = "roomload";
+    settings.nickname = "attack-" + std::to_string(i);
+    settings.connectTimeoutSeconds = 20;
+    c->client.Connect(settings);
+    clients.push_back(std::move(c));
+  }
+  AttackClient& churner = *clients[0];
+  AttackClient& grower = *clients[1];
+  AttackClient& browser = *clients[2];
+  const auto serviceAll = [&] {
+    transport.Service();
+    for (auto& c : clients) c->client.Service();
+    transport.Flush();
+  };
+  const std::string prefix = "attack-" + std::to_string(getpid()) + "-";
+  const double readyBy = clock.Now() + 30;
+  while (clock.Now() < readyBy &&
+         !std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->client.IsConnectedAndReady(); })) {
+    serviceAll();
+    std::this_thread::sleep_for(std::chrono::microseconds(250));
+  }
+  for (int i = 0; i < kListers; ++i) {
+    net::RoomOptions listed;
+    listed.customProperties = {{"a", std::string(3000, 'a')}, {"b", std::string(3000, 'b')}};
+    listed.lobbyProperties = {"a", "b"};
+    clients[3 + static_cast<std::size_t>(i)]->client.CreateRoom(prefix + "list-" + std::to_string(i), listed);
+  }
+  grower.client.CreateRoom(prefix + "grow", {});
+  browser.client.JoinLobby();
+
+  const double end = clock.Now() + options.warmup + options.seconds;
+  double nextGrowth = 0;
+  double nextChurn = 0;
+  std::uint64_t churn = 0;
+  while (clock.Now() < end) {
+    const double now = clock.Now();
+    // Churn: a room with the longest time to live, left as soon as it is joined; a hundred a second, which
+    // stays under the message rate a client is thrown out for.
+    if (churner.client.State() == net::ClientState::ConnectedToMaster && now >= nextChurn) {
+      nextChurn = now + 0.01;
+      net::RoomOptions forever;
+      forever.isVisible = false;
+      forever.emptyRoomTtlMs = INT_MAX;
+      churner.client.CreateRoom(prefix + "churn-" + std::to_string(churn++), forever);
+    } else if (churner.client.InRoom()) {
+      churner.client.LeaveRoom();
+      ++stats.roomsChurned;
+    }
+    // Growth: 100 new keys twenty times a second, each update within the per-message limits.
+    if (grower.client.IsMasterClient() && now >= nextGrowth) {
+      nextGrowth = now + 0.05;
+      net::Properties changes;
+      for (int k = 0; k < 100; ++k)
+        changes["g" + std::to_string(stats.growthUpdates) + "_" + std::to_string(k)] = std::int32_t{k};
+      grower.client.SetRoomProperties(changes);
+      ++stats.growthUpdates;
+    }
+    serviceAll();
+    std::this_thread::sleep_for(std::chrono::microseconds(250));
+  }
+  for (int i = 0; i < kListers; ++i)
+    if (clients[3 + static_cast<std::size_t>(i)]->client.InRoom()) ++stats.listedRooms;
+  for (auto& c : clients) {
+    c->finished = true;
+    c->client.Disconnect();
+  }
+  const double done = clock.Now() + 0.2;
+  while (clock.Now() < done) serviceAll();
+}
 
 // Runs `rooms` rooms in this process and fills `stats`.
 void RunWorker(const Options& options, int firstRoom, int rooms, WorkerStats& stats) {
@@ -284,6 +408,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (arg == "--warmup") options.warmup = std::stod(value);
     else if (arg == "--workers") options.workers = std::stoi(value);
     else if (arg == "--server-pid") options.serverPid = std::stoi(value);
+    else if (arg == "--attack") options.attack = value != "0";
     else return false;
   }
   return options.rooms > 0 && options.seconds > 0;
@@ -296,7 +421,10 @@ pid_t StartOwnServer(std::uint16_t& port) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  const char* args[] = {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1", nullptr};
+  // Every load client connects at once and from one address, which a public server would take for a flood.
+  const char* args[] = {
+      BB_ROOMSERVER_PATH, "--port", "0",    "--host", "127.0.0.1", "--max-half-open-per-address", "4095",
+      "--max-half-open",  "4095",   nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -319,11 +447,12 @@ int main(int argc, char** argv) {
   using namespace roomload;
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: roomload [--server HOST:PORT] [--rooms R] [--seconds S] [--warmup S] [--workers N] "
-                 "[--server-pid PID]\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
-                 "values, one remote call a second each\n",
-                 kClientsPerRoom, kStreamsPerSecond);
+    std::fprintf(
+        stderr,
+        "usage: roomload [--server HOST:PORT] [--rooms R] [--seconds S] [--warmup S] [--workers N] "
+        "[--server-pid PID] [--attack 1]\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
+        "values, one remote call a second each\n",
+        kClientsPerRoom, kStreamsPerSecond);
     return 2;
   }
   pid_t ownServer = 0;
@@ -366,6 +495,22 @@ int main(int argc, char** argv) {
     close(fds[1]);
     children.emplace_back(pid, fds[0]);
     firstRoom += rooms;
+  }
+  int attackFd = -1;
+  pid_t attackPid = 0;
+  if (options.attack) {
+    int fds[2];
+    if (pipe(fds) != 0) return 1;
+    attackPid = fork();
+    if (attackPid == 0) {
+      close(fds[0]);
+      AttackStats stats;
+      RunAttacker(options, stats);
+      if (write(fds[1], &stats, sizeof stats) != static_cast<ssize_t>(sizeof stats)) _exit(1);
+      _exit(0);
+    }
+    close(fds[1]);
+    attackFd = fds[0];
   }
   const double serverCpuStart = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
   const double wallStart = engine::SystemClock::Shared().Now();
@@ -426,6 +571,26 @@ int main(int argc, char** argv) {
     std::printf("server CPU              unknown (pass --server-pid)\n");
   std::printf("load generator CPU      %.1f %% of one core, over %d processes\n", 100.0 * workerCpu / windowSeconds,
               workers);
+  if (attackFd >= 0) {
+    AttackStats attack;
+    const bool got = read(attackFd, &attack, sizeof attack) == static_cast<ssize_t>(sizeof attack);
+    close(attackFd);
+    waitpid(attackPid, nullptr, 0);
+    if (got) {
+      std::printf("attack: rooms churned   %llu (%llu creations refused)\n",
+                  static_cast<unsigned long long>(attack.roomsChurned),
+                  static_cast<unsigned long long>(attack.createsRefused));
+      std::printf("attack: big listed rooms held %llu; lobby lists received %llu, the last with %llu rooms\n",
+                  static_cast<unsigned long long>(attack.listedRooms),
+                  static_cast<unsigned long long>(attack.roomLists),
+                  static_cast<unsigned long long>(attack.lastListRooms));
+      std::printf("attack: growth updates sent %llu; attack clients thrown out %llu\n",
+                  static_cast<unsigned long long>(attack.growthUpdates),
+                  static_cast<unsigned long long>(attack.disconnects));
+    } else {
+      std::fprintf(stderr, "the attack process gave no figures\n");
+    }
+  }
   if (ownServer > 0) {
     kill(ownServer, SIGTERM);
     waitpid(ownServer, nullptr, 0);

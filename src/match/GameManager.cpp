@@ -316,6 +316,38 @@ void GameManager::Update() {
   }
   if (!currentMap_ || !rules_ || Room() == nullptr) return;
   StepFrame(frameTime);
+  FeedHud();
+}
+
+void GameManager::FeedHud() {
+  MatchHud* view = hud.get();
+  if (view == nullptr) return;
+  MatchHudFrame frame;
+  frame.mapType = currentMap_->MapType;
+  frame.isGameOver = isGameOver_;
+  frame.countdownStarted = startingCountdownStarted_;
+  frame.countdown = Countdown();
+  frame.gameStarted = gameStarted_;
+  frame.showTimeLeft = currentMap_->showTimeLeft;
+  frame.remainingGameTime = RemainingGameTime();
+  frame.elapsedTime = clock_.elapsedTime;
+  frame.gameLength = currentMap_->gameLength;
+  frame.hasStartTime = clock_.startTime != 0;
+  for (const auto& ref : playerControllers_) {
+    MatchCharacter* c = ref.get();
+    if (c == nullptr) continue;
+    if (!c->IsDead()) ++frame.livingCharacters;
+    if (const PlayerInstance* record = GetPlayerInstance(c->PlayerId()))
+      frame.lineup.push_back({record->playerName, record->heroType, record->isMine});
+  }
+  frame.playerRankings = playerRankings_;
+  frame.isDraw = IsDraw();
+  if (net::RoomService* r = Room(); r && r->LocalPlayer()) frame.localPlayerId = r->LocalPlayer()->actorNumber;
+  if (!playerRankings_.empty()) {
+    if (const PlayerInstance* first = GetPlayerInstance(playerRankings_.front()))
+      frame.rankedFirstName = first->playerName;
+  }
+  view->Apply(frame);
 }
 
 void GameManager::StepFrame(float frameTime) {
@@ -379,9 +411,10 @@ void GameManager::RunZone(float frameTime) {
 }
 
 void GameManager::SetHint(const std::string& text, bool show) {
-  if (hud == nullptr) return;
-  hud->SetHint(text);
-  if (show) hud->ShowHint(true);
+  MatchHud* view = hud.get();
+  if (view == nullptr) return;
+  view->SetHint(text);
+  if (show) view->SetHintVisible(true);
 }
 
 std::vector<CharacterStatus> GameManager::Statuses() const {
@@ -597,7 +630,9 @@ void GameManager::SomeoneDied(int dying, int killer) {
   if (dyingRecord) ScoreDeath(*dyingRecord, killerRecord, *this);
   MatchContext* c = context.get();
   if (c && dying == c->LocalActor() && dyingRecord && !dyingRecord->isBot) dead_ = true;
-  if (hud && dyingRecord) hud->SomeoneKilledSomeone(*dyingRecord, killerRecord);
+  // A killer the records do not know (a character of a player who left) is shown as the dying one's own end.
+  if (MatchHud* view = hud.get(); view && dyingRecord)
+    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord);
 }
 
 void GameManager::AddScore(PlayerInstance& player, int kill, int death, int others) {
@@ -704,7 +739,6 @@ void GameManager::OnPlayerPropertiesChanged(const net::Player& player, const net
     record->SetStats(IntOf(player.customProperties, "kills"), IntOf(player.customProperties, "deaths"),
                      IntOf(player.customProperties, "otherScore"));
   }
-  if (hud) hud->UpdateBoards();
 }
 
 void GameManager::OnPlayerNicknameChanged(const net::Player& player, std::string_view previousNickname) {
@@ -735,10 +769,12 @@ void GameManager::OnPlayerLeft(const net::Player& player) {
       std::any_of(remaining.begin(), remaining.end(), [](const net::Player& p) { return p.isMaster; });
   if (!masterRemains && !remaining.empty()) r->SetMasterClient(remaining.front().actorNumber);
   BuildHumanRecords(true);
-  if (hud) hud->ShowMessage(player.nickname + " left the match", HudMessageType::LeftTheGame);
+  if (MatchHud* view = hud.get()) {
+    const HudMessage message = LeftMessage(player.nickname);
+    view->DisplayMessage(message.text, message.type);
+  }
   engine::Log::Info(Log, "{} left the match", player.nickname);
   if (hasBots_) BuildBotRecords();
-  if (hud) hud->UpdateBoards();
 }
 
 void GameManager::OnLeftRoom() {

@@ -31,9 +31,9 @@
 #include "match/GameMap.h"
 #include "match/MatchCharacter.h"
 #include "match/MatchClock.h"
-#include "match/MatchHud.h"
 #include "match/MatchRules.h"
 #include "match/PlayerInstance.h"
+#include "match/hud/MatchHud.h"
 #include "platform/ControlSet.h"
 #include "platform/MatchContext.h"
 #include "platform/RoomService.h"
@@ -64,8 +64,9 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   bool damagePopups = true;
   std::vector<engine::Ref<shooter::ControlSet>> controlsManagers;
   int CurrentControlsManagerIndex = -1;
-  // The HUD, when one is in the scene (not owned).
-  MatchHud* hud = nullptr;
+  // The HUD, when the scene has one: fed every frame from the match's values (MatchHudFrame) and told of
+  // deaths, players leaving and the zone's hint.
+  engine::Ref<MatchHud> hud;
   // Forces the map instead of the room's "map" (a map table name or a map file), for tests.
   std::string mapOverride;
   // The scene to go back to when there is no "MainMenu"; empty: the environment's first scene.
@@ -180,6 +181,7 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   void DecideFinishingRank();
   void LeaveToMenu();
   void SetHint(const std::string& text, bool show);
+  void FeedHud();
   std::vector<CharacterStatus> Statuses() const;
 
   std::unique_ptr<MatchRules> rules_;

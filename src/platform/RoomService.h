@@ -35,7 +35,10 @@ struct ConnectSettings {
   std::string gameVersion;                // only clients with equal versions meet; others are refused
   std::string nickname;
   double connectTimeoutSeconds = 5.0;     // how long the transport handshake may take
-  double peerTimeoutSeconds = 10.0;       // silence after which a connection counts as lost
+  // Silence after which the connection counts as lost: with nothing heard from the server for this long
+  // the client closes it itself, with the reason "the server stopped answering" (OnDisconnected and
+  // DisconnectReason). Time the client was not serviced (a frame longer than half of it) is not counted.
+  double peerTimeoutSeconds = 10.0;
   int streamsPerSecond = 30;              // how often the local objects' state streams are gathered and sent
 };
 
@@ -43,16 +46,20 @@ struct RoomOptions {
   int maxPlayers = 8;                     // seats, 1..255
   bool isVisible = true;                  // listed in the lobby and found by random joins
   bool isOpen = true;                     // accepts joins
-  int emptyRoomTtlMs = 0;                 // how long an empty room is kept for a returning player
+  // How long an empty room is kept for a returning player. The server caps it (a minute by default), and
+  // frees the empty rooms a client made when that client disconnects.
+  int emptyRoomTtlMs = 0;
   bool cleanupCacheOnLeave = true;        // a leaver's buffered calls and objects go with it
   Properties customProperties;            // initial room properties
   std::vector<std::string> lobbyProperties;  // the keys the lobby lists and random joins can filter on
 };
 
-// A room as the lobby lists it: only the lobby-listed properties are carried. The lobby lists only rooms a
-// player could join from the list: open, visible and not empty. A room that is closed or hidden (the match
-// closes its room when it starts; a solo match against bots is closed and hidden) is missing from the next
-// list the lobby sends, and random joins never pick it either.
+// A room as the lobby lists it: only the lobby-listed properties are carried. A list always fits one
+// message the client can read: when the rooms do not, the lobby lists as many as fit, those that list the
+// least about themselves first, so a few rooms with large listed properties cannot empty everybody's list. The lobby
+// lists only rooms a player could join from the list: open, visible and not empty. A room that is closed or hidden (the
+// match closes its room when it starts; a solo match against bots is closed and hidden) is missing from the next list
+// the lobby sends, and random joins never pick it either.
 struct RoomInfo {
   std::string name;
   int playerCount = 0;
@@ -243,6 +250,9 @@ class RoomService {
   virtual const std::string& Nickname() const = 0;
 
   // Rooms. Each request returns false, sending nothing, when the client is not in a state to make it.
+  // One connection keeps at most a few rooms it created (four by default, empty ones it left included):
+  // creating another frees its oldest empty one, and with all of them in use OnCreateRoomFailed gets
+  // NotAllowed.
   virtual bool JoinRandomRoom(const Properties& expected, int maxPlayers = 0) = 0;
   virtual bool CreateRoom(std::string_view name, const RoomOptions& options) = 0;  // empty name: server picks
   virtual bool JoinRoom(std::string_view name) = 0;
@@ -269,7 +279,11 @@ class RoomService {
   virtual bool SetMasterClient(int actorNumber) = 0;
 
   // Properties: only the given keys change (null removes a key); the change is echoed to every client of
-  // the room, the writer included, through the properties-changed callbacks.
+  // the room, the writer included, through the properties-changed callbacks. The server bounds what a room
+  // holds so that a joining player can always read it: all of a room's properties (16 KiB encoded by
+  // default), all of one player's (2 KiB), at most 256 keys each, and the whole room within one message. An
+  // update past a bound changes nothing and is echoed to nobody; the writer's client logs the server's
+  // reason as a warning.
   virtual const Properties& RoomProperties() const = 0;
   // After creation: master only. On another client the write is refused before sending (false, with a
   // quiet info line, not a warning: game code writes on every client and lets the master's write count).

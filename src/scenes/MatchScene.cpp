@@ -6,8 +6,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiFactory.h"
 #include "match/GameManager.h"
 #include "match/PlaceholderCharacter.h"
+#include "match/hud/MatchHud.h"
 #include "meta/MetaAudioManager.h"
 #include "net/engine/NetworkCalls.h"
 #include "net/engine/NetworkSystem.h"
@@ -76,6 +78,7 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   manager.playerPrefab = PlaceholderCharacter::PrefabName;
   manager.mapOverride = options.mapOverride;
   context.AddSceneView(object, net::SceneViewIds::MatchController);
+  manager.hud = MatchHud::Build(engine::UiFactory::Canvas("HudCanvas"));
   object.SetActive(true);
   AddCamera(manager);
   return manager;

@@ -1,6 +1,7 @@
 #pragma once
 // A bare ENet peer that speaks the protocol by hand, to send what a correct client never would.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,10 +55,57 @@ class RawPeer {
     }, seconds);
     return found;
   }
+  // Waits for the first message, since the last Clear, of any of the kinds Ms; nullopt on time-out.
+  template <typename... Ms>
+  std::optional<net::ServerMessage> WaitForAny(double seconds = 5.0) {
+    std::optional<net::ServerMessage> found;
+    Pump(
+        [&] {
+          for (auto& message : received_)
+            if ((std::holds_alternative<Ms>(message) || ...)) {
+              found = message;
+              return true;
+            }
+          return false;
+        },
+        seconds);
+    return found;
+  }
   bool WaitDisconnected(double seconds = 5.0) {
     Pump([this] { return disconnected_; }, seconds);
     return disconnected_;
   }
+  // Closes the connection the polite way and waits for the server's answer, so the server has handled it.
+  bool Disconnect(double seconds = 5.0) {
+    enet_peer_disconnect(peer_, 0);
+    Pump([this] { return disconnected_; }, seconds);
+    if (disconnected_) connected_ = false;
+    return disconnected_;
+  }
+  // Forgets what has arrived so far, so the next WaitFor sees only what comes after.
+  void Clear() { received_.clear(); }
+  // Run on every turn of a wait, e.g. to keep other clients serviced meanwhile.
+  std::function<void()> idle;
+
+  // Handles what has arrived, waiting up to `waitMs` for the first event.
+  void Poll(std::uint32_t waitMs = 0) {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, waitMs) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnected_ = true;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        try {
+          received_.push_back(
+              net::DecodeServerMessage(
+                  std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength))
+                  .message);
+        } catch (const net::DecodeError&) {
+        }
+        enet_packet_destroy(event.packet);
+      }
+    }
+  }
+
   // Handshake and join (or create) a room by name.
   int Enter(const std::string& room, bool create, const std::string& nickname = "forger") {
     Send(net::HelloMsg{"0.1", nickname});
@@ -75,20 +123,8 @@ class RawPeer {
   void Pump(F done, double seconds = 5.0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-      ENetEvent event;
-      while (enet_host_service(host_, &event, 1) > 0) {
-        if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnected_ = true;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-          try {
-            received_.push_back(net::DecodeServerMessage(
-                std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength))
-                                    .message);
-          } catch (const net::DecodeError&) {
-          }
-          enet_packet_destroy(event.packet);
-        }
-      }
+      if (idle) idle();
+      Poll(1);
     }
   }
 

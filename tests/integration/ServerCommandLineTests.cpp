@@ -47,6 +47,10 @@ TEST(ServerCommandLine, NonsensicalSettingsAreRefusedWithTheRangeAndNothingStart
       {"--max-peers 99999999999999999999999", "--max-peers 99999999999999999999999 is out of range"},
       {"--port 70000", "--port 70000 is out of range: allowed 0 to 65535"},
       {"--max-rooms 2.5", "bad value \"2.5\" for --max-rooms: expected a whole number"},
+      {"--max-rooms-per-peer 0", "--max-rooms-per-peer 0 is out of range: allowed 1 to 1000"},
+      {"--max-empty-room-ttl 1e6", "--max-empty-room-ttl 1000000 is out of range: allowed 0 to 3600 seconds"},
+      {"--max-room-properties-bytes 70000", "--max-room-properties-bytes 70000 is out of range"},
+      {"--max-player-properties-bytes -5", "--max-player-properties-bytes -5 is out of range"},
       {"--peer-timeout soon", "bad value \"soon\" for --peer-timeout"},
   };
   for (const Case& c : cases) {
@@ -73,11 +77,20 @@ TEST(ServerCommandLine, EveryBadSettingIsNamed) {
   EXPECT_NE(run.output.find("--max-players 0"), std::string::npos) << run.output;
 }
 
+TEST(ServerCommandLine, HelpNamesTheRoomLimits) {
+  const RunResult run = RunServer("--help");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* option :
+       {"--max-rooms-per-peer", "--max-empty-room-ttl", "--max-room-properties-bytes", "--max-player-properties-bytes"})
+    EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
+}
+
 TEST(ServerCommandLine, TheLargestAllowedSettingsStart) {
   // Started with every limit at its edge, the server listens until `timeout` stops it.
   const RunResult run = RunServer(
       "--max-peers 4095 --max-players 255 --max-messages-per-second 100000 --peer-timeout 600 "
-      "--stream-batch-ms 100");
+      "--stream-batch-ms 100 --max-rooms-per-peer 1000 --max-empty-room-ttl 3600 --max-room-properties-bytes 65536 "
+      "--max-player-properties-bytes 65536");
   EXPECT_NE(run.output.find("listening on port"), std::string::npos) << run.output;
 }
 

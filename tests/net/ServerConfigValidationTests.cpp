@@ -30,6 +30,8 @@ TEST(ServerConfigValidation, EdgesOfEveryRangeAreAccepted) {
   config.streamBatchSeconds = 0.0;
   config.roomListPeriodSeconds = 0.0;
   config.turnPauseSeconds = 0.0;
+  config.maxEmptyRoomTtlSeconds = 0.0;
+  config.maxRoomsPerPeer = 1;
   EXPECT_TRUE(net::Validate(config).empty());
   config.maxPeers = 1;
   config.maxPlayersPerRoom = 1;
@@ -47,7 +49,8 @@ TEST(ServerConfigValidation, NonsenseIsRefusedNamingTheSettingTheValueAndTheRang
   const Case cases[] = {
       {"--max-messages-per-second", [](auto& c) { c.maxMessagesPerSecond = 0; }, "0 is out of range: allowed 1 to"},
       {"--max-messages-per-second", [](auto& c) { c.maxMessagesPerSecond = -3; }, "-3 is out of range"},
-      {"--peer-timeout", [](auto& c) { c.peerTimeoutSeconds = kNaN; }, "nan is out of range: allowed 0.1 to 600 seconds"},
+      {"--peer-timeout", [](auto& c) { c.peerTimeoutSeconds = kNaN; },
+       "nan is out of range: allowed 0.1 to 600 seconds"},
       {"--peer-timeout", [](auto& c) { c.peerTimeoutSeconds = -1; }, "-1 is out of range"},
       {"--peer-timeout", [](auto& c) { c.peerTimeoutSeconds = 1e12; }, "is out of range"},
       {"--stream-batch-ms", [](auto& c) { c.streamBatchSeconds = kInf; }, "inf is out of range: allowed 0 to 100 ms"},
@@ -56,6 +59,13 @@ TEST(ServerConfigValidation, NonsenseIsRefusedNamingTheSettingTheValueAndTheRang
       {"--max-peers", [](auto& c) { c.maxPeers = 0; }, "0 is out of range"},
       {"--max-rooms", [](auto& c) { c.maxRooms = -1; }, "-1 is out of range"},
       {"--max-buffered-calls", [](auto& c) { c.maxBufferedCalls = 0; }, "0 is out of range"},
+      {"--max-rooms-per-peer", [](auto& c) { c.maxRoomsPerPeer = 0; }, "0 is out of range: allowed 1 to 1000"},
+      {"--max-empty-room-ttl", [](auto& c) { c.maxEmptyRoomTtlSeconds = kInf; },
+       "inf is out of range: allowed 0 to 3600 seconds"},
+      {"--max-empty-room-ttl", [](auto& c) { c.maxEmptyRoomTtlSeconds = -1; }, "-1 is out of range"},
+      {"--max-room-properties-bytes", [](auto& c) { c.maxRoomPropertiesBytes = 0; }, "0 is out of range"},
+      {"--max-player-properties-bytes", [](auto& c) { c.maxPlayerPropertiesBytes = 1 << 17; },
+       "131072 is out of range: allowed 1 to 65536 bytes"},
       {"maxCallBytes", [](auto& c) { c.maxCallBytes = 0; }, "0 is out of range"},
       {"maxPropertyBytes", [](auto& c) { c.maxPropertyBytes = 1 << 20; }, "1048576 is out of range"},
       {"roomListPeriodSeconds", [](auto& c) { c.roomListPeriodSeconds = kNaN; }, "nan is out of range"},

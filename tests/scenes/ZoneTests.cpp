@@ -1,10 +1,12 @@
 // The poison zone: the acid window itself, and a whole battle-royale match on the short test map in which
 // the standing placeholders die in the closing zone until the match ends on its own.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MatchFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiFactory.h"
 #include "match/AcidCircle.h"
 #include "match/DeadZoneSchedule.h"
 #include "match/MatchReward.h"
@@ -45,19 +47,6 @@ TEST_F(AcidCircleTest, ThePanelsFrameTheSquareSafeWindow) {
   EXPECT_FALSE(acid.IsVisible()) << "hidden until the match time runs out";
 }
 
-// The hint texts and the acid as the HUD and the players see them.
-struct RecordingHud : bb::MatchHud {
-  std::vector<std::string> hints;
-  void SetHint(const std::string& text) override {
-    if (hints.empty() || hints.back() != text) hints.push_back(text);
-  }
-  void ShowHint(bool) override {}
-  void ShowMessage(const std::string&, bb::HudMessageType) override {}
-  void SomeoneKilledSomeone(const bb::PlayerInstance&, const bb::PlayerInstance*) override { ++deaths; }
-  void UpdateBoards() override {}
-  int deaths = 0;
-};
-
 class ZoneMatchTest : public MatchTest {};
 
 // On the test map the match time runs out, the acid shows, the zone counts down its pause and shrinks
@@ -68,10 +57,21 @@ TEST_F(ZoneMatchTest, TheClosingZoneEndsAMatchOfStandingCharacters) {
   Side& host = AddSide("Host");
   Enter(host, "QuickRoyale");
   SeatBots(host, 7);
-  RecordingHud hud;
   bb::GameManager& manager = StartMatch(host);
-  manager.hud = &hud;
-  ASSERT_TRUE(StepUntil([&] { return manager.GameStarted(); }));
+  bb::MatchHud& hud = bb::MatchHud::Build(engine::UiFactory::Canvas("HudCanvas"));
+  manager.hud = hud;
+  // The hint texts as the HUD shows them, each new one once.
+  std::vector<std::string> hints;
+  auto stepUntil = [&](auto done, int frames = 6000) {
+    return StepUntil(
+        [&] {
+          const std::string& now = hud.hintText->text;
+          if (!now.empty() && (hints.empty() || hints.back() != now)) hints.push_back(now);
+          return done();
+        },
+        frames);
+  };
+  ASSERT_TRUE(stepUntil([&] { return manager.GameStarted(); }));
   AcidCircle* acid = manager.CurrentMap()->acidCircle.get();
   ASSERT_NE(acid, nullptr);
   const float startSide = acid->GetSideSize();
@@ -83,15 +83,20 @@ TEST_F(ZoneMatchTest, TheClosingZoneEndsAMatchOfStandingCharacters) {
 
   const auto& steps = manager.CurrentMap()->deadZoneShrinkSteps;
   ASSERT_EQ(steps.size(), 2u);
-  ASSERT_TRUE(StepUntil([&] { return acid->GetSideSize() <= steps[0].deadZoneRadius; }));
+  ASSERT_TRUE(stepUntil([&] { return acid->GetSideSize() <= steps[0].deadZoneRadius; }));
   EXPECT_EQ(acid->GetSideSize(), steps[0].deadZoneRadius);
   EXPECT_LT(steps[0].deadZoneRadius, startSide);
-  ASSERT_TRUE(StepUntil([&] { return manager.IsGameOver(); }, 60 * 60));
-  ASSERT_GE(hud.hints.size(), 2u);
+  ASSERT_TRUE(stepUntil([&] { return manager.IsGameOver(); }, 60 * 60));
   // The first zone frame already took a frame off the pause: 0.98 s left shows as 0.
-  EXPECT_EQ(hud.hints[0], bb::ZoneShrinkingInHint(steps[0].pauseBeforeStart - 1.0f / 60));
-  EXPECT_EQ(hud.hints[1], bb::ZoneShrinkingHint);
-  EXPECT_GT(hud.deaths, 0);
+  const std::vector<std::string> expected = {bb::ZoneShrinkingInHint(steps[0].pauseBeforeStart - 1.0f / 60),
+                                             std::string(bb::ZoneShrinkingHint)};
+  // The HUD's own opening hint comes before the zone's.
+  std::erase_if(hints, [](const std::string& h) { return h.rfind("Safe area", 0) != 0; });
+  ASSERT_GE(hints.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(hints.begin(), hints.begin() + 2), expected);
+  const auto& bots = manager.Bots();
+  EXPECT_TRUE(std::any_of(bots.begin(), bots.end(), [](const bb::PlayerInstance& bot) { return bot.deaths == 1; }))
+      << "the zone's deaths are scored";
 
   const int rank = bb::DataCarrier::matchPosition;
   ASSERT_GE(rank, 1);

@@ -78,6 +78,7 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   state_ = ClientState::ConnectingToMaster;
   disconnectReason_.clear();
   connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
+  lastHeard_ = lastService_ = clock_.Now();
   pongs_ = 0;
   bestRoundTrip_ = 1e9;
   offset_ = 0;
@@ -114,7 +115,9 @@ double RoomClient::ServerTime() const {
 }
 
 void RoomClient::OnPeerConnected(PeerId peer) {
-  if (peer == peer_) inbound_.push_back({Inbound::Kind::Connected, {}, 0});
+  if (peer != peer_) return;
+  lastHeard_ = clock_.Now();
+  inbound_.push_back({Inbound::Kind::Connected, {}, 0});
 }
 
 void RoomClient::OnPeerDisconnected(PeerId peer) {
@@ -125,6 +128,7 @@ void RoomClient::OnPeerDisconnected(PeerId peer) {
 
 void RoomClient::OnPeerReceived(PeerId peer, Channel, std::string_view bytes) {
   if (peer != peer_) return;
+  lastHeard_ = clock_.Now();
   try {
     auto decoded = DecodeServerMessage(bytes);
     if (const auto* pong = std::get_if<PongMsg>(&decoded.message)) {
@@ -159,11 +163,24 @@ void RoomClient::Service() {
     peer_ = 0;
     Closed("the server did not answer in time");
   }
+  // Silence is judged only over time the client was there to hear: after a frame that took longer than
+  // half the timeout (a scene load, a debugger) the count starts again.
+  const double timeout = settings_.peerTimeoutSeconds;
+  if (now - lastService_ > timeout / 2) lastHeard_ = std::max(lastHeard_, now);
+  lastService_ = now;
+  const auto expectsAnswers = [this] {
+    return state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting;
+  };
+  if (peer_ != 0 && expectsAnswers() && now - lastHeard_ > timeout) {
+    transport_->Disconnect(peer_, DisconnectMode::Immediately);
+    peer_ = 0;
+    Closed("the server stopped answering");
+  }
   Dispatch();
-  if (peer_ != 0 && state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting &&
-      now >= nextPing_) {
+  if (peer_ != 0 && expectsAnswers() && now >= nextPing_) {  // the state may have moved in Dispatch
+    // Pings are what the server answers when nothing else is going on, so several fit in one timeout.
     Send(PingMsg{now});
-    nextPing_ = now + (pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod);
+    nextPing_ = now + std::min(pongs_ < kQuickPings ? kFirstPingPeriod : kPingPeriod, timeout / 4);
   }
   // Ticks fall on a grid of the shared clock, so every client of a room sends at nearly the same moment and
   // the server relays a whole tick of the room in one packet per player. Each room's grid has its own phase

@@ -136,6 +136,8 @@ class RoomClient final : public RoomService, private TransportHandler {
   std::string region_;
   std::deque<Inbound> inbound_;
   double connectDeadline_ = 0;
+  double lastHeard_ = 0;    // when the server was last heard from, on clock_
+  double lastService_ = 0;  // when Service last ran
 
   // the shared clock
   double offset_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <fmt/format.h>
+
 namespace net {
 namespace {
 
@@ -78,6 +80,26 @@ std::string CleanNickname(std::string_view nickname) {
     ++characters;
   }
   return cleaned;
+}
+
+std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
+  std::string escaped;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    if (characters == maxChars) return escaped + "...";
+    char32_t c = 0;
+    const std::size_t length = ReadCodePoint(text, at, c);
+    if (length == 0) {
+      escaped += fmt::format("\\x{:02x}", static_cast<std::uint8_t>(text[at]));
+      ++at;
+      continue;
+    }
+    if (c == '\\') escaped += "\\\\";  // so an escape in the text cannot pass for one of ours
+    else if (IsControl(c)) escaped += fmt::format("\\u{{{:04x}}}", static_cast<std::uint32_t>(c));
+    else escaped += text.substr(at, length);
+    at += length;
+  }
+  return escaped;
 }
 
 }  // namespace net

@@ -13,4 +13,9 @@ namespace net {
 // either end go, and what is left is cut to kMaxNicknameChars characters. May return an empty string.
 std::string CleanNickname(std::string_view nickname);
 
+// Text from a peer (a room name, a game version) made safe for one log line: control and direction
+// characters are written as \u{XXXX} escapes, a broken UTF-8 byte as \xNN, and it is cut after `maxChars`
+// characters with "..." so a long name cannot bury the log.
+std::string EscapeForLog(std::string_view text, std::size_t maxChars = 64);
+
 }  // namespace net

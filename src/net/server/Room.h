@@ -16,6 +16,7 @@ struct RoomMember {
   PeerState* peer = nullptr;
   std::string nickname;
   Properties properties;
+  std::size_t propertiesBytes = 0;  // encoded size of the properties' keys and values
 };
 
 struct RoomObject {
@@ -37,7 +38,9 @@ struct Room {
   std::int32_t emptyRoomTtlMs = 0;
   bool cleanupCacheOnLeave = true;
   Properties properties;
+  std::size_t propertiesBytes = 0;  // encoded size of the properties' keys and values
   std::vector<std::string> lobbyKeys;
+  std::uint32_t creatorPeer = 0;  // the connection that created the room (PeerState::id)
   std::string scene;
   std::int32_t nextActor = 1;
   std::int32_t master = 0;

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
+#include "net/server/ServerConfigValidation.h"
 #include "net/transport/EnetTransport.h"
 
 namespace net {
@@ -52,6 +53,60 @@ PlayerRecord RecordOf(std::int32_t actor, const RoomMember& member) {
   return {actor, member.nickname, member.properties};
 }
 
+// What every client's decoder accepts in one message; the room list and a joiner's room state stay within it.
+const DecodeLimits kClientLimits{};
+
+// Encoded size of one property: its key and its value.
+std::size_t PropertyBytes(const std::string& key, const Value& value) {
+  msgpack::sbuffer buffer;
+  Packer packer(buffer);
+  packer.pack(key);
+  PackValue(packer, value);
+  return buffer.size();
+}
+
+std::size_t PropertiesBytes(const Properties& properties) {
+  std::size_t bytes = 0;
+  for (const auto& [key, value] : properties) bytes += PropertyBytes(key, value);
+  return bytes;
+}
+
+// The properties' size and key count once `changes` are applied (a null value removes its key).
+struct GrownProperties {
+  std::size_t bytes = 0;
+  std::size_t keys = 0;
+};
+GrownProperties AfterChanges(const Properties& properties, std::size_t bytes, const Properties& changes) {
+  GrownProperties grown{bytes, properties.size()};
+  for (const auto& [key, value] : changes) {
+    auto found = properties.find(key);
+    if (found != properties.end()) {
+      grown.bytes -= PropertyBytes(key, found->second);
+      --grown.keys;
+    }
+    if (!std::holds_alternative<std::monostate>(value)) {
+      grown.bytes += PropertyBytes(key, value);
+      ++grown.keys;
+    }
+  }
+  return grown;
+}
+
+// A joiner's Joined message, near enough and never less: the room's fields, its lobby keys and properties,
+// every seated player's record and, for every free seat, the largest record a newcomer brings.
+constexpr std::size_t kJoinedOverhead = 64;
+constexpr std::size_t kPlayerRecordOverhead = 24;
+constexpr std::size_t kMaxNicknameBytes = 4 * kMaxNicknameChars;
+std::size_t JoinedBytes(const Room& room) {
+  std::size_t bytes = kJoinedOverhead + room.name.size() + room.scene.size() + room.propertiesBytes;
+  for (const auto& key : room.lobbyKeys) bytes += key.size() + 5;
+  for (const auto& [actor, member] : room.members)
+    bytes += kPlayerRecordOverhead + member.nickname.size() + member.propertiesBytes;
+  const std::size_t seated = room.members.size();
+  const std::size_t free = room.maxPlayers > static_cast<int>(seated) ? room.maxPlayers - seated : 0;
+  return bytes + free * (kPlayerRecordOverhead + kMaxNicknameBytes);
+}
+
 }  // namespace
 
 RoomServer::RoomServer(ServerConfig config, engine::Clock& clock) : config_(std::move(config)), clock_(clock) {}
@@ -74,8 +129,20 @@ bool RoomServer::Start() {
     engine::Log::Info(kLog, "serving in process (region {}, at most {} rooms)", config_.region, config_.maxRooms);
     return true;
   }
-  const std::size_t slots = static_cast<std::size_t>(std::max(1, config_.maxPeers)) + 16;
-  auto enet = EnetTransport::Listen(config_.host, config_.port, slots);
+  // ENet answers no one once its slots are taken; keeping a few beyond the admitted clients lets the next
+  // ones be told that the server is full.
+  const int admitted = std::clamp(config_.maxPeers, 1, kMaxPeersPerHost - kRefusalSlots);
+  if (admitted < config_.maxPeers)
+    engine::Log::Info(kLog, "serving at most {} clients: the host's last {} slots tell newcomers the server is full",
+                      admitted, kRefusalSlots);
+  config_.maxPeers = admitted;
+  EnetLimits limits;
+  limits.maxPacketBytes = kClientLimits.maxPacketBytes;
+  limits.maxHalfOpenPerAddress = static_cast<std::size_t>(std::max(1, config_.maxHalfOpenPerAddress));
+  limits.maxHalfOpen = static_cast<std::size_t>(std::max(1, config_.maxHalfOpen));
+  limits.halfOpenSeconds = config_.halfOpenTimeoutSeconds;
+  auto enet =
+      EnetTransport::Listen(config_.host, config_.port, static_cast<std::size_t>(admitted) + kRefusalSlots, limits);
   if (enet == nullptr) return false;
   port_ = enet->Port();
   ownTransport_ = std::move(enet);
@@ -129,8 +196,16 @@ void RoomServer::OnDisconnect(PeerId link) {
   auto found = peers_.find(link);
   if (found == peers_.end()) return;
   PeerState& peer = *found->second;
-  if (peer.room != nullptr) LeaveRoom(peer, false);
-  if (peer.welcomed && !peer.closing) engine::Log::Info(kLog, "peer {} ({}) disconnected", peer.id, peer.nickname);
+  if (peer.welcomed && !peer.closing) {
+    if (peer.room != nullptr)
+      engine::Log::Info(kLog, "peer {} ({}) disconnected, leaving room \"{}\"", peer.id, peer.nickname,
+                        EscapeForLog(peer.room->name));
+    else engine::Log::Info(kLog, "peer {} ({}) disconnected", peer.id, peer.nickname);
+  }
+  if (peer.room != nullptr) LeaveRoom(peer, false, false);
+  // Nobody comes back through a closed connection: the empty rooms it made go with it.
+  const std::uint32_t id = peer.id;
+  CloseRooms([id](const Room& room) { return room.creatorPeer == id && room.members.empty(); });
   peers_.erase(found);
 }
 
@@ -189,7 +264,7 @@ void RoomServer::Handle(PeerState& peer, std::string_view bytes, std::uint8_t ch
         } else if constexpr (std::is_same_v<M, JoinRandomMsg>) {
           OnJoinRandom(peer, m);
         } else if constexpr (std::is_same_v<M, LeaveRoomMsg>) {
-          if (peer.room != nullptr) LeaveRoom(peer, m.becomeInactive);
+          if (peer.room != nullptr) LeaveRoom(peer, m.becomeInactive, true);
           Send(peer, LeftMsg{});
         } else if constexpr (std::is_same_v<M, SetRoomPropsMsg>) {
           OnSetRoomProps(peer, m, bytes.size());
@@ -243,13 +318,13 @@ void RoomServer::Refuse(PeerState& peer, const std::string& reason) {
   engine::Log::Warning(kLog, "refusing peer {} ({}): {}", peer.id, peer.nickname, reason);
   ++stats_.peersRefused;
   Send(peer, RefusedMsg{reason});
-  if (peer.room != nullptr) LeaveRoom(peer, false);
+  if (peer.room != nullptr) LeaveRoom(peer, false, false);
   peer.closing = true;
   transport_->Disconnect(peer.link, DisconnectMode::AfterQueued);
 }
 
+// Not logged: the peer is told, and a peer that asks for the impossible in a loop must not fill the log.
 void RoomServer::Fail(PeerState& peer, Operation operation, ErrorCode code, std::string message) {
-  engine::Log::Info(kLog, "peer {} ({}): {}", peer.id, peer.nickname, message);
   Send(peer, OpFailedMsg{static_cast<std::int32_t>(operation), static_cast<std::int32_t>(code), std::move(message)});
 }
 
@@ -262,7 +337,7 @@ void RoomServer::OnHello(PeerState& peer, const HelloMsg& message) {
   peer.gameVersion = message.gameVersion;
   peer.nickname = CleanNickname(message.nickname);
   engine::Log::Info(kLog, "peer {} ({}) connected with game version \"{}\"", peer.id, peer.nickname,
-                    peer.gameVersion);
+                    EscapeForLog(peer.gameVersion));
   Send(peer, WelcomeMsg{config_.region});
 }
 
@@ -276,8 +351,6 @@ void RoomServer::OnCreateRoom(PeerState& peer, const CreateRoomMsg& message) {
   if (peer.room != nullptr) return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Already in a room");
   if (message.maxPlayers < 1 || message.maxPlayers > std::min(255, config_.maxPlayersPerRoom))
     return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Seat count out of range");
-  if (static_cast<int>(rooms_.size()) >= config_.maxRooms)
-    return Fail(peer, Operation::Create, ErrorCode::ServerFull, "The server holds its most rooms");
   std::string name = message.name;
   if (name.empty()) {
     do name = "room-" + std::to_string(nextRoomNumber_++);
@@ -291,15 +364,45 @@ void RoomServer::OnCreateRoom(PeerState& peer, const CreateRoomMsg& message) {
   room->maxPlayers = message.maxPlayers;
   room->open = message.open;
   room->visible = message.visible;
-  room->emptyRoomTtlMs = std::max(0, message.emptyRoomTtlMs);
+  const double maxTtlMs = config_.maxEmptyRoomTtlSeconds * 1000.0;
+  room->emptyRoomTtlMs = static_cast<std::int32_t>(std::clamp<double>(message.emptyRoomTtlMs, 0.0, maxTtlMs));
   room->cleanupCacheOnLeave = message.cleanupCacheOnLeave;
+  room->creatorPeer = peer.id;
   ApplyChanges(room->properties, message.properties);
+  room->propertiesBytes = PropertiesBytes(room->properties);
   room->lobbyKeys = message.lobbyKeys;
-  engine::Log::Info(kLog, "peer {} ({}) created room \"{}\" with {} seats", peer.id, peer.nickname, room->name,
-                    room->maxPlayers);
+  if (room->propertiesBytes > config_.maxRoomPropertiesBytes || JoinedBytes(*room) > kClientLimits.maxPacketBytes)
+    return Fail(peer, Operation::Create, ErrorCode::InvalidRequest,
+                "The room's properties are larger than a room may hold");
+  if (!MakeRoomForCreator(peer))
+    return Fail(peer, Operation::Create, ErrorCode::NotAllowed, "Too many rooms of this connection are in use");
+  if (static_cast<int>(rooms_.size()) >= config_.maxRooms)
+    return Fail(peer, Operation::Create, ErrorCode::ServerFull, "The server holds its most rooms");
   Room& created = *room;
   rooms_.push_back(std::move(room));
-  Enter(peer, created);
+  Enter(peer, created, true);
+}
+
+bool RoomServer::MakeRoomForCreator(PeerState& peer) {
+  const auto own = [&](const std::unique_ptr<Room>& room) { return room->creatorPeer == peer.id; };
+  if (std::count_if(rooms_.begin(), rooms_.end(), own) < config_.maxRoomsPerPeer) return true;
+  // Its oldest room that nobody is in makes way; rooms in use are never taken from their players.
+  for (auto& room : rooms_) {
+    if (!own(room) || !room->members.empty()) continue;
+    const Room* oldest = room.get();
+    CloseRooms([oldest](const Room& r) { return &r == oldest; });
+    return true;
+  }
+  return false;
+}
+
+void RoomServer::CloseRooms(const std::function<bool(const Room&)>& which) {
+  std::erase_if(rooms_, [&](const std::unique_ptr<Room>& room) {
+    if (!which(*room)) return false;
+    engine::Log::Info(kLog, "room \"{}\" closed", EscapeForLog(room->name));
+    MarkLobbyDirty(room->gameVersion);
+    return true;
+  });
 }
 
 void RoomServer::OnJoinRoom(PeerState& peer, const JoinRoomMsg& message) {
@@ -328,7 +431,7 @@ void RoomServer::OnJoinRandom(PeerState& peer, const JoinRandomMsg& message) {
   Fail(peer, Operation::JoinRandom, ErrorCode::NoMatchFound, "No match found");
 }
 
-void RoomServer::Enter(PeerState& peer, Room& room) {
+void RoomServer::Enter(PeerState& peer, Room& room, bool created) {
   peer.room = &room;
   peer.actor = room.nextActor++;
   peer.inLobby = false;
@@ -336,7 +439,9 @@ void RoomServer::Enter(PeerState& peer, Room& room) {
   member.peer = &peer;
   member.nickname = peer.nickname;
   if (room.master == 0 || room.members.find(room.master) == room.members.end()) room.master = peer.actor;
-  engine::Log::Info(kLog, "peer {} ({}) joined room \"{}\" as actor {}", peer.id, peer.nickname, room.name, peer.actor);
+  engine::Log::Info(kLog, "peer {} ({}) {} room \"{}\" as actor {}", peer.id, peer.nickname,
+                    created ? fmt::format("created a {}-seat", room.maxPlayers) : std::string("joined"),
+                    EscapeForLog(room.name), peer.actor);
 
   JoinedMsg joined{room.name, peer.actor, room.maxPlayers, room.open, room.visible, room.master, room.scene,
                    room.properties, room.lobbyKeys, {}};
@@ -352,13 +457,15 @@ void RoomServer::Enter(PeerState& peer, Room& room) {
   MarkLobbyDirty(room.gameVersion);
 }
 
-void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
+void RoomServer::LeaveRoom(PeerState& peer, bool inactive, bool log) {
   Room& room = *peer.room;
   const std::int32_t actor = peer.actor;
   room.members.erase(actor);
   peer.room = nullptr;
   peer.actor = 0;
-  engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname, room.name, actor);
+  if (log)
+    engine::Log::Info(kLog, "peer {} ({}) left room \"{}\" (actor {})", peer.id, peer.nickname, EscapeForLog(room.name),
+                      actor);
   // The lowest actor number takes over from a leaving master. "Player left" carries the new master and goes
   // first, so the game's handler already finds one; "master switched" follows once the leaver's objects
   // are gone and its room objects are the new master's.
@@ -382,11 +489,8 @@ void RoomServer::LeaveRoom(PeerState& peer, bool inactive) {
 
 void RoomServer::ExpireEmptyRooms() {
   const double now = Now();
-  std::erase_if(rooms_, [&](const std::unique_ptr<Room>& room) {
-    if (!room->members.empty() || now < room->emptySince + room->emptyRoomTtlMs / 1000.0) return false;
-    engine::Log::Info(kLog, "room \"{}\" closed", room->name);
-    MarkLobbyDirty(room->gameVersion);
-    return true;
+  CloseRooms([now](const Room& room) {
+    return room.members.empty() && now >= room.emptySince + room.emptyRoomTtlMs / 1000.0;
   });
 }
 
@@ -406,7 +510,13 @@ void RoomServer::OnSetRoomProps(PeerState& peer, const SetRoomPropsMsg& message,
   Room& room = *peer.room;
   if (size > config_.maxPropertyBytes) return Refuse(peer, "property update too large");
   if (room.master != peer.actor) return Refuse(peer, "room properties are written by the master client only");
+  const GrownProperties grown = AfterChanges(room.properties, room.propertiesBytes, message.changes);
+  if (grown.bytes > config_.maxRoomPropertiesBytes || grown.keys > kClientLimits.maxMap ||
+      JoinedBytes(room) - room.propertiesBytes + grown.bytes > kClientLimits.maxPacketBytes)
+    return Fail(peer, Operation::Other, ErrorCode::NotAllowed,
+                "Room properties not changed: the room would hold more properties than a joining player can read");
   ApplyChanges(room.properties, message.changes);
+  room.propertiesBytes = grown.bytes;
   Broadcast(room, RoomPropsMsg{peer.actor, message.changes});
   for (const auto& [key, value] : message.changes)
     if (room.IsListed(key)) MarkLobbyDirty(room.gameVersion);
@@ -420,7 +530,14 @@ void RoomServer::OnSetPlayerProps(PeerState& peer, const SetPlayerPropsMsg& mess
     return Refuse(peer, "another player's properties are written by the master client only");
   auto target = room.members.find(message.actor);
   if (target == room.members.end()) return;  // the player left while the update travelled
-  ApplyChanges(target->second.properties, message.changes);
+  RoomMember& member = target->second;
+  const GrownProperties grown = AfterChanges(member.properties, member.propertiesBytes, message.changes);
+  if (grown.bytes > config_.maxPlayerPropertiesBytes || grown.keys > kClientLimits.maxMap ||
+      JoinedBytes(room) - member.propertiesBytes + grown.bytes > kClientLimits.maxPacketBytes)
+    return Fail(peer, Operation::Other, ErrorCode::NotAllowed,
+                "Player properties not changed: the player would hold more properties than a joining player can read");
+  ApplyChanges(member.properties, message.changes);
+  member.propertiesBytes = grown.bytes;
   Broadcast(room, PlayerPropsMsg{peer.actor, message.actor, message.changes});
 }
 
@@ -507,8 +624,8 @@ void RoomServer::OnCall(PeerState& peer, const CallMsg& message, std::size_t siz
   const std::size_t callSize = BufferedSize(relay);
   if (room.bufferedCalls.size() >= config_.maxBufferedCalls || room.bufferedBytes + callSize > config_.maxBufferedBytes) {
     if (!room.bufferFullWarned)
-      engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only", room.name,
-                           room.bufferedCalls.size());
+      engine::Log::Warning(kLog, "room \"{}\" holds {} buffered calls; later calls are relayed only",
+                           EscapeForLog(room.name), room.bufferedCalls.size());
     room.bufferFullWarned = true;
     return;
   }
@@ -580,11 +697,44 @@ void RoomServer::OnLoadScene(PeerState& peer, const LoadSceneMsg& message) {
   if (peer.room == nullptr) return;
   Room& room = *peer.room;
   if (room.master != peer.actor) return Refuse(peer, "scenes are loaded by the master client only");
+  if (JoinedBytes(room) - room.scene.size() + message.scene.size() > kClientLimits.maxPacketBytes)
+    return Fail(peer, Operation::Other, ErrorCode::NotAllowed, "Scene not loaded: its name does not fit the room");
   room.scene = message.scene;
   // Scene views of the old scene are gone; their calls must not reach the new scene's views.
   std::erase_if(room.bufferedCalls, [](const CallRelayMsg& call) { return SceneViewIds::IsSceneView(call.viewId); });
   RecountBuffered(room);
   Broadcast(room, SceneLoadMsg{message.scene}, peer.actor);
+}
+
+// The list must fit one packet that clients decode. When it does not, the rooms with the smallest records
+// are kept, so rooms that list a lot about themselves cannot push everybody else out of the lobby; the
+// rooms kept stay in creation order.
+void RoomServer::FitRoomList(RoomListMsg& list) const {
+  constexpr std::size_t kHeaderSlack = 8;  // the rooms array's header grows with its count
+  const std::size_t empty = Encode(ServerMessage{RoomListMsg{}}, 0).size() + kHeaderSlack;
+  std::vector<std::size_t> sizes;
+  std::size_t total = empty;
+  for (const auto& record : list.rooms) {
+    sizes.push_back(Encode(ServerMessage{RoomListMsg{{record}}}, 0).size() - empty + kHeaderSlack);
+    total += sizes.back();
+  }
+  if (total <= kClientLimits.maxPacketBytes && list.rooms.size() <= kMaxRoomsListed) return;
+  std::vector<std::size_t> order(list.rooms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] < sizes[b]; });
+  std::vector<bool> keep(list.rooms.size(), false);
+  total = empty;
+  std::size_t kept = 0;
+  for (std::size_t i : order) {
+    if (kept == kMaxRoomsListed || total + sizes[i] > kClientLimits.maxPacketBytes) break;
+    total += sizes[i];
+    keep[i] = true;
+    ++kept;
+  }
+  std::vector<RoomRecord> fitting;
+  for (std::size_t i = 0; i < list.rooms.size(); ++i)
+    if (keep[i]) fitting.push_back(std::move(list.rooms[i]));
+  list.rooms = std::move(fitting);
 }
 
 void RoomServer::MarkLobbyDirty(const std::string& gameVersion) {
@@ -601,10 +751,10 @@ void RoomServer::SendRoomLists() {
       // Only rooms a player can join from the list: a closed or hidden room (a match under way, a solo
       // match against bots) drops out of the next list.
       if (room->gameVersion != version || !room->visible || !room->open || room->members.empty()) continue;
-      if (list.rooms.size() >= kMaxRoomsListed) break;
       list.rooms.push_back({room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
                             room->open, Listed(*room)});
     }
+    FitRoomList(list);
     std::string bytes;
     for (auto& [enet, peer] : peers_) {
       if (!peer->inLobby || peer->room != nullptr || peer->closing || peer->gameVersion != version) continue;

@@ -3,8 +3,29 @@
 // transport it is given (the game's embedded server, in process). It keeps the lobby and the rooms, relays
 // properties, objects, remote calls and streams between the players of a room, and applies the authority
 // rules and limits. It reads time only from the clock it is given.
+//
+// What one misbehaving peer can take, besides the per-message limits of ServerConfig:
+//   Below the protocol (own ENet host): no packet larger than the decoder reads is reassembled; connection
+//     requests still in their handshake are bounded per address and in all and let go after a few seconds
+//     (EnetLimits), a burst of refused ones logged once; and the host keeps kRefusalSlots beyond maxPeers, so
+//     that a newcomer to a full server is told so ("the server is full") and let go rather than ignored.
+//   Rooms: an empty room lives at most maxEmptyRoomTtlSeconds, whatever its creator asked. A connection
+//     keeps at most maxRoomsPerPeer rooms it created (the empty ones it left count); another creation frees
+//     its oldest empty one, or is refused (NotAllowed) when all are in use. When it disconnects, its empty
+//     rooms are freed at once.
+//   The lobby: a room list is one message within what clients decode (DecodeLimits); when the rooms do not
+//     fit, those with the smallest records are listed, in creation order.
+//   A room's state: its properties within maxRoomPropertiesBytes, each player's within
+//     maxPlayerPropertiesBytes, at most DecodeLimits::maxMap keys in each, and the Joined message a newcomer
+//     gets (with room for every free seat's record) within DecodeLimits::maxPacketBytes. The update or scene
+//     load that would pass one is not applied and its sender gets an OpFailed saying why; it stays connected,
+//     since the room's size is not its doing alone.
+//   The log: one info line per connection, per room joined or created, per room left and per disconnect;
+//     failed requests (a room not found, a full server) are not logged, the peer is told; text from peers
+//     is escaped (EscapeForLog).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -101,12 +122,17 @@ class RoomServer final : private TransportHandler {
   void OnLoadScene(PeerState& peer, const LoadSceneMsg& message);
 
   Room* FindRoom(const std::string& gameVersion, const std::string& name);
-  void Enter(PeerState& peer, Room& room);
-  void LeaveRoom(PeerState& peer, bool inactive);
+  void Enter(PeerState& peer, Room& room, bool created = false);
+  // `log`: one info line for the leave (a disconnect writes its own line instead).
+  void LeaveRoom(PeerState& peer, bool inactive, bool log);
+  // Frees, when the peer holds its most rooms, its oldest empty one; false when all of them are in use.
+  bool MakeRoomForCreator(PeerState& peer);
+  void CloseRooms(const std::function<bool(const Room&)>& which);
   void DestroyObject(Room& room, std::int32_t viewId);
   bool ControlsObject(const Room& room, std::int32_t actor, std::int32_t viewId) const;
   void MarkLobbyDirty(const std::string& gameVersion);
   void SendRoomLists();
+  void FitRoomList(RoomListMsg& list) const;
   void FlushStreams(Room& room);
   void FlushDueStreams();
   double NextStreamDeadline() const;
