@@ -12,6 +12,7 @@
 #include "matchmaking/Connector.h"
 #include "matchmaking/MapPoolScriptable.h"
 #include "matchmaking/MatchmakingRule.h"
+#include "matchmaking/RandomNameGenerator.h"
 #include "meta/PlayerModel.h"
 #include "scenes/MatchScene.h"
 #include "startup/DataCarrier.h"
@@ -98,6 +99,9 @@ void QuickMatchDriver::Start() {
   }
   trophiesBefore_ = profile.Trophies;
   Connector& connector = Connector::EnsureExists();
+  // The match tells humans apart by nickname: without the menu's naming, the profile's name or a drawn one.
+  if (net::RoomService* service = net::MainRoomService(); service && service->Nickname().empty())
+    service->SetNickname(profile.PlayerName ? *profile.PlayerName : RandomNameGenerator::GetRandomName());
   if (!options.map.empty()) connector.mapPools = &ForcedPool(options.map);
   auto& reporter = engine::GameObject::Create("QuickMatchResult").AddComponent<ResultReporter>();
   engine::GameObject::DontDestroyOnLoad(reporter.gameObject());
