@@ -352,3 +352,29 @@ TEST_F(CharacterTest, ABotsCharacterRunsOnItsBrainWithItsRecordsProfileAndAHuman
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharacterTest, TheMatchControllersDieAndSpawnAtWorkThroughTheCharactersOwnRules) {
+  Record(3, HeroType::Rifler, 2, false, true);
+  PlayerController& p = Spawn(3, {0, 40});
+  bb::MatchCharacter& asMatch = p;
+  EXPECT_EQ(asMatch.PlayerId(), 3);
+  EXPECT_TRUE(asMatch.IsBot());
+  EXPECT_EQ(asMatch.MaxHp(), p.maxHealth());
+  asMatch.SpawnAt({12, 20, 0});
+  Frames(1);
+  EXPECT_NEAR(p.movement()->position().x, 12, 0.05f);
+  EXPECT_NEAR(p.movement()->position().y, 20 + p.feetOffset, 0.2f) << "its feet where it was put";
+  asMatch.Die(5);
+  Frames(1);
+  EXPECT_TRUE(asMatch.IsDead());
+  EXPECT_EQ(asMatch.Hp(), 0);
+  ASSERT_EQ(match->deaths.size(), 1u);
+  EXPECT_EQ(match->deaths[0].killer, 5) << "the killer named is credited";
+  asMatch.Die(6);
+  Frames(1);
+  EXPECT_EQ(match->deaths.size(), 1u) << "a dead character does not die again";
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/terrain/DestructibleTerrain.h"
+#include "match/GameManager.h"
 #include "match/bots/HollinAIController.h"
 #include "match/bots/SceneBotSenses.h"
 #include "match/character/CharacterMatch.h"
@@ -229,7 +230,28 @@ void PlayerController::Start() {
     ownershipContext_ = context;
   }
   if (match) match->OnCharacterStarted(*this);
+  if (GameManager* manager = GameManager::For(context)) manager->AddCharacter(*this);
   started_ = true;
+}
+
+void PlayerController::Die(int killerId) {
+  if (!owner_ || isDead) return;
+  lastDamageDealer = killerId;
+  SetHealth(0);
+}
+
+void PlayerController::SpawnAt(engine::Vec3 feet) {
+  const engine::Vec2 at{feet.x, feet.y + feetOffset + 0.05f};
+  if (auto* m = movement_.get(); m && m->hasRigidbody()) {
+    m->SetPosition(at);
+    m->SetVelocity({});
+  }
+  transform().SetPosition({at.x, at.y, 0});
+  if (sync_) sync_->networkPos = at;
+}
+
+void PlayerController::SetDisableAi(bool disabled) {
+  if (ai) ai->disableAi = disabled;
 }
 
 void PlayerController::OnOwnershipChanged() {

@@ -24,6 +24,7 @@
 #include "engine/physics/Collision2D.h"
 #include "match/character/CharacterRules.h"
 #include "match/CharacterStats.h"
+#include "match/MatchCharacter.h"
 #include "match/PlayerInstance.h"
 #include "match/sync/CharacterSync.h"
 #include "match/weapons/CombatHooks.h"
@@ -63,7 +64,7 @@ inline constexpr const char* GrabWeapon = "GrabWeapon";
 inline constexpr const char* Emote = "Emote";
 }  // namespace CharacterCalls
 
-class PlayerController : public engine::Component, public CombatHooks {
+class PlayerController : public MatchCharacter, public CombatHooks {
  public:
   // One hero look of the character: its data and its parts, built by the character's prefab.
   struct Character {
@@ -178,6 +179,18 @@ class PlayerController : public engine::Component, public CombatHooks {
   bool protectionShown() const;
   // The record of the last fixed step.
   const CharacterInput& lastInput() const { return last_; }
+
+  // MatchCharacter: what the match controller asks of a character.
+  int PlayerId() const override { return playerId_; }
+  bool IsBot() const override { return isBot_; }
+  bool IsDead() const override { return isDead; }
+  int Hp() const override { return hp(); }
+  int MaxHp() const override { return maxHealth(); }
+  // On the driver: the hit points go to 0 with `killer` as the damage dealer, so the death runs as any
+  // other (every client learns it from the owner's numbers).
+  void Die(int killer) override;
+  void SpawnAt(engine::Vec3 feet) override;
+  void SetDisableAi(bool disabled) override;
 
   // Engine calls.
   void Awake() override;
