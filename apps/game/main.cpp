@@ -28,6 +28,7 @@
 #include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
+#include "tutorial/TutorialGallery.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ void RegisterScenes(const bb::GameOptions& options) {
     return &controls;
   };
   bb::RegisterHudGallery(hudGallery);
+  bb::TutorialGalleryOptions tutorialGallery;
+  tutorialGallery.controls = hudGallery.controls;
+  bb::RegisterTutorialGallery(tutorialGallery);
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty
