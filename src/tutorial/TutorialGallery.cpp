@@ -212,6 +212,8 @@ void BuildTutorialGallery(const TutorialGalleryOptions& options) {
   TutorialViews views = BuildTutorialViews(canvas, world);
   auto& script = engine::GameObject::Create("TutorialManager").AddComponent<TutorialManager>();
   ConnectTutorial(script, views, map, world);
+  // A practice run: the player's profile and the analytics are left alone.
+  script.recordsCompletion = false;
 
   engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
   cameraObject.transform().localPosition = {spawn.x + 3.5f, spawn.y + 2.5f, -10};

@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial's example scene ("TutorialGallery"): the tutorial map with its script, hint views and
 // controls, and a stand-in hero that the pilot plays through every step (walking, collecting, tap and drag
-// shots at the dummies) without the network or the match. Run it with `--scene TutorialGallery`; the screen
+// shots at the dummies) without the network or the match. Finishing it here leaves the profile and the
+// analytics alone. Run it with `--scene TutorialGallery`; the screen
 // tests photograph it at chosen steps.
 #include <functional>
 #include <optional>

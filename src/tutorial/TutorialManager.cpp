@@ -227,9 +227,11 @@ void TutorialManager::SetBlocks(bool autoAim, bool dragAim) {
 }
 
 void TutorialManager::Complete(bool report) {
-  PlayerModel::Instance().TutorialDone = true;
-  PlayerModel::Save();
-  if (report) Analytics::Send(AnalyticsEvents::TutorialComplete, TutorialCompletePayload{});
+  if (recordsCompletion) {
+    PlayerModel::Instance().TutorialDone = true;
+    PlayerModel::Save();
+    if (report) Analytics::Send(AnalyticsEvents::TutorialComplete, TutorialCompletePayload{});
+  }
   if (panel) panel->Show();
   finished = true;
   if (world) world->QuitMatch();

@@ -66,6 +66,9 @@ class TutorialManager : public engine::Component {
   engine::Ref<JoystickTutorialAnimation> shootTapHand;
   // The K shortcut; the match turns it off in release builds.
   bool allowSkipKey = true;
+  // Whether the end marks the profile and reports tutorial_complete; off for practice runs (the gallery
+  // scene), which still leave their match.
+  bool recordsCompletion = true;
 
   TutorialState previousTutorialState = TutorialState::Start;
   TutorialState tutorialState = TutorialState::Start;

@@ -263,6 +263,20 @@ TEST_F(TutorialManagerTest, TheKKeyDoesNothingWhereTheShortcutIsOff) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("PM"));
 }
 
+TEST_F(TutorialManagerTest, APracticeRunLeavesTheProfileAndAnalyticsAlone) {
+  script->recordsCompletion = false;
+  world->started = true;
+  for (auto& powerUp : world->powerUps) powerUp.gone = true;
+  world->position.x = MarkerX("moreEnemiesTreshold") + 1;
+  world->KeepDummies(0);
+  for (int i = 0; i < 400 && !script->finished; ++i) Frames(1);
+  EXPECT_TRUE(script->finished);
+  EXPECT_EQ(world->quits, 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PM"));
+  bb::AnalyticsProvider::Instance().Flush();
+  EXPECT_EQ(Sent("tutorial_complete"), 0);
+}
+
 TEST_F(TutorialManagerTest, LosingTheMatchHalfWayLeavesTheTutorialToDo) {
   world->started = true;
   for (auto& powerUp : world->powerUps) powerUp.gone = true;
