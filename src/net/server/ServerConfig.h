@@ -11,6 +11,14 @@ struct ServerConfig {
   std::string host = "0.0.0.0";
   std::uint16_t port = 27500;           // 0 picks a free port (the embedded server does)
   std::string region = "local";         // the name clients show as their region
+  // The shared room directory of a fleet of servers, "redis://HOST:PORT"; empty for a server alone (the
+  // embedded one, or one standalone server), which needs none.
+  std::string directory;
+  // The address other servers send clients to for this server's rooms. Empty: `host`, or 127.0.0.1 when
+  // that is 0.0.0.0 (a fleet on one machine); a fleet over several machines names each one's own.
+  std::string publicHost;
+  // A server that stops refreshing its directory entry (it died) drops out of the fleet this long after.
+  double directoryTtlSeconds = 3.0;
   int maxPeers = 4095;                 // the most one ENet host serves
   int maxRooms = 1000;
   // Rooms one connection has created that are still there, the empty ones it left behind included. Past it a
