@@ -47,7 +47,8 @@ constexpr std::string_view kUsage =
     "  --directory-ttl SECONDS    a server that stops refreshing its directory entry drops out this long\n"
     "                             after (default 3)\n"
     "  --help                     this text\n"
-    "The BURROW_DIRECTORY setting names the directory when --directory is not given.\n";
+    "The BURROW_DIRECTORY setting names the directory when --directory is not given; BURROW_DIRECTORY_PASSWORD\n"
+    "holds the directory's password, when it has one (kept out of the command line).\n";
 
 // Reads a whole number for `option` into `out`. Returns what is wrong: not a whole number, or outside the
 // option's range (checked before narrowing, so a huge value cannot wrap into a plausible one).
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto directory = net::ParseDirectoryUrl(config.directory, error);  // checked by Validate above
     directory->ttlSeconds = config.directoryTtlSeconds;
+    if (const char* password = std::getenv("BURROW_DIRECTORY_PASSWORD"); password != nullptr)
+      directory->password = password;
     server.UseDirectory(std::make_unique<net::RedisRoomDirectory>(*directory));
   }
   if (!server.Start()) return 1;

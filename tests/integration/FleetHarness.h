@@ -91,12 +91,14 @@ inline void Stop(pid_t pid, int signal) {
 // A redis-server that keeps nothing on disk, stopped by its pid.
 class RedisProcess {
  public:
-  RedisProcess() {
+  explicit RedisProcess(const std::vector<std::string>& extraArgs = {}) {
     const std::string binary = FindRedisServer();
     if (binary.empty()) return;
     port_ = FreePort(SOCK_STREAM);
-    pid_ = Spawn({binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no",
-                  "--daemonize", "no"});
+    std::vector<std::string> args{binary,         "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
+                                  "",             "--appendonly", "no", "--daemonize", "no"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    pid_ = Spawn(args);
     // Ready once it accepts a connection.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline && !ready_) {
@@ -134,9 +136,10 @@ class RedisProcess {
 // A room server of the fleet on its own thread over loopback.
 class FleetServer {
  public:
-  FleetServer(const RedisProcess& redis, double ttlSeconds)
+  FleetServer(const RedisProcess& redis, double ttlSeconds) : FleetServer(redis.Settings(ttlSeconds)) {}
+  explicit FleetServer(const net::RedisDirectorySettings& settings)
       : server_(nettest::TestServerConfig(), engine::SystemClock::Shared()) {
-    server_.UseDirectory(std::make_unique<net::RedisRoomDirectory>(redis.Settings(ttlSeconds)));
+    server_.UseDirectory(std::make_unique<net::RedisRoomDirectory>(settings));
     started_ = server_.Start();
     if (started_) thread_ = std::thread([this] { server_.Run(stop_); });
   }

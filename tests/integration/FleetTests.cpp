@@ -217,4 +217,34 @@ TEST_F(FleetTest, KilledServerDropsOutOfTheDirectoryWithItsRooms) {
   EXPECT_TRUE(created);
 }
 
+// A directory behind a password: a server that has it makes rooms as usual; one that does not cannot
+// claim names, so it refuses to make rooms rather than risk a name another server holds.
+TEST(FleetDirectory, APasswordProtectedDirectoryTakesOnlyServersThatHaveThePassword) {
+  if (!RedisProcess::Installed()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
+  RedisProcess redis({"--requirepass", "burrow-fleet-test"});
+  ASSERT_TRUE(redis.Ready());
+  auto right = redis.Settings(kTtlSeconds);
+  right.password = "burrow-fleet-test";
+  auto wrong = right;
+  wrong.password = "not-it";
+  FleetServer trusted(right);
+  FleetServer stranger(wrong);
+  ASSERT_TRUE(trusted.Started() && stranger.Started());
+
+  struct Case {
+    const FleetServer* server;
+    bool created;
+  };
+  for (const Case& c : {Case{&trusted, true}, Case{&stranger, false}}) {
+    TestClient host(c.server->Port(), "Host");
+    ASSERT_TRUE(nettest::ConnectAll({&host}));
+    ASSERT_TRUE(host.client.CreateRoom("Warren", {}));
+    ASSERT_TRUE(Pump({&host}, [&] { return host.client.InRoom() || host.recorder.Saw("createFailed"); }));
+    EXPECT_EQ(host.client.InRoom(), c.created);
+    if (!c.created) {
+      EXPECT_EQ(host.recorder.lastError, net::ErrorCode::ServerFull);
+    }
+  }
+}
+
 }  // namespace

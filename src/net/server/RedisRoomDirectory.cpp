@@ -268,6 +268,13 @@ bool RedisRoomDirectory::Connected() {
     return false;
   }
   redisSetTimeout(context_, ToTimeval(settings_.timeoutSeconds));
+  if (!settings_.password.empty()) {
+    Reply reply(Command(context_, {"AUTH", settings_.password}));
+    if (reply.IsError()) {
+      Drop(context_->err != 0 ? context_->errstr : "the directory refused the password");
+      return false;
+    }
+  }
   if (warned_) engine::Log::Info(kLog, "reached redis://{}:{} again", settings_.host, settings_.port);
   warned_ = false;
   return true;

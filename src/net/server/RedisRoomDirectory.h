@@ -35,6 +35,9 @@ struct RedisDirectorySettings {
   double ttlSeconds = 3.0;
   double timeoutSeconds = 1.0;  // connecting and each command
   std::string prefix = "bb:";
+  // Sent with AUTH after each connection when not empty (a directory shared over a network needs one). A
+  // setting, never part of the address, and never logged.
+  std::string password;
 };
 
 // Reads "redis://HOST:PORT" (the port may be left out: 6379). Returns the host and port, or nullopt with

@@ -455,7 +455,7 @@ void RoomServer::OnJoinRandom(PeerState& peer, const JoinRandomMsg& message) {
     for (const auto& remote : *remoteRooms_) {
       const DirectoryRoom& room = remote.room;
       if (room.gameVersion != peer.gameVersion || !room.open || !room.visible) continue;
-      if (room.players >= room.maxPlayers || room.players == 0) continue;
+      if (room.players >= room.maxPlayers) continue;
       if (message.maxPlayers != 0 && room.maxPlayers != message.maxPlayers) continue;
       const bool matches = std::all_of(message.expected.begin(), message.expected.end(), [&](const auto& wanted) {
         auto found = room.listed.find(wanted.first);
