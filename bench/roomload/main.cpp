@@ -503,8 +503,8 @@ pid_t StartRedis(std::uint16_t port) {
   const std::string binary = FindRedisServer();
   if (binary.empty()) return -1;
   const std::string portText = std::to_string(port);
-  const char* args[] = {binary.c_str(), "--port", portText.c_str(), "--bind", "127.0.0.1", "--save", "",
-                        "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning", nullptr};
+  const char* args[] = {binary.c_str(), "--port", portText.c_str(), "--bind", "127.0.0.1",  "--save",  "",
+                        "--appendonly", "no",     "--daemonize",    "no",     "--loglevel", "warning", nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], nullptr, nullptr, const_cast<char**>(args), environ) != 0) return -1;
   for (int tries = 0; tries < 250; ++tries) {
@@ -561,7 +561,8 @@ int main(int argc, char** argv) {
         "usage: roomload [--server HOST:PORT | --servers HOST:PORT,HOST:PORT,... | --fleet N] [--rooms R] "
         "[--seconds S] [--warmup S] [--workers N] [--server-pid PID] [--attack 1]\n"
         "  --servers spreads the rooms and clients over a fleet already running; --fleet N starts redis-server "
-        "and N servers sharing it (at most %d servers)\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
+        "and N servers sharing it (at most %d servers)\n  fixed scenario: %d clients a room, %d state streams a second "
+        "of 12 "
         "values, one remote call a second each\n",
         kMaxServers, kClientsPerRoom, kStreamsPerSecond);
     return 2;
@@ -609,8 +610,8 @@ int main(int argc, char** argv) {
   std::string against;
   for (const auto& server : options.servers)
     against += (against.empty() ? "" : ", ") + server.host + ":" + std::to_string(server.port);
-  std::printf("roomload: %d rooms x %d clients against %s, %g s (+%g s warm-up), %d worker processes\n",
-              options.rooms, kClientsPerRoom, against.c_str(), options.seconds, options.warmup, workers);
+  std::printf("roomload: %d rooms x %d clients against %s, %g s (+%g s warm-up), %d worker processes\n", options.rooms,
+              kClientsPerRoom, against.c_str(), options.seconds, options.warmup, workers);
   std::fflush(stdout);
 
   std::vector<std::pair<pid_t, int>> children;

@@ -95,8 +95,8 @@ class RedisProcess {
     const std::string binary = FindRedisServer();
     if (binary.empty()) return;
     port_ = FreePort(SOCK_STREAM);
-    std::vector<std::string> args{binary,         "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
-                                  "",             "--appendonly", "no", "--daemonize", "no"};
+    std::vector<std::string> args{binary,         "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                                  "--appendonly", "no",     "--daemonize",         "no"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = Spawn(args);
     // Ready once it accepts a connection.

@@ -69,7 +69,8 @@ TEST_F(FleetTest, RoomOnOneServerIsListedOnTheOtherAndJoinedThroughAHop) {
 
   guest->recorder.events.clear();
   ASSERT_TRUE(guest->client.JoinRoom("Otter Den"));
-  ASSERT_TRUE(Pump({host.get(), guest.get()}, [&] { return guest->client.InRoom() && host->recorder.Saw("entered:2"); }));
+  ASSERT_TRUE(
+      Pump({host.get(), guest.get()}, [&] { return guest->client.InRoom() && host->recorder.Saw("entered:2"); }));
   // The hop is not the game's business: it sees a join, nothing of the connection it changed.
   EXPECT_EQ(guest->recorder.events, std::vector<std::string>{"joined"});
   EXPECT_EQ(guest->client.RoomName(), "Otter Den");
@@ -112,7 +113,8 @@ TEST_F(FleetTest, RandomJoinOnOneServerLandsInTheOthersOpenRoom) {
   EXPECT_TRUE(seeker->client.InLobby());
 
   ASSERT_TRUE(seeker->client.JoinRandomRoom(wanted, 4));
-  ASSERT_TRUE(Pump({host.get(), seeker.get()}, [&] { return seeker->client.InRoom() && host->recorder.Saw("entered:2"); }));
+  ASSERT_TRUE(
+      Pump({host.get(), seeker.get()}, [&] { return seeker->client.InRoom() && host->recorder.Saw("entered:2"); }));
   EXPECT_EQ(seeker->client.RoomName(), name);
   EXPECT_FALSE(seeker->recorder.Saw("disconnected:the connection was closed"));
 }
@@ -169,7 +171,8 @@ TEST_F(FleetTest, JoinToAnUnreachableServerFailsAndTheClientStaysHome) {
   ASSERT_TRUE(Pump({seeker.get()}, [&] { return Lists(*seeker, "Ghost Town"); }));
   seeker->recorder.events.clear();
   ASSERT_TRUE(seeker->client.JoinRoom("Ghost Town"));
-  ASSERT_TRUE(Pump({seeker.get()}, [&] { return seeker->recorder.Saw("joinFailed"); }, 6.0));
+  ASSERT_TRUE(Pump(
+      {seeker.get()}, [&] { return seeker->recorder.Saw("joinFailed"); }, 6.0));
   EXPECT_EQ(seeker->recorder.lastError, net::ErrorCode::ServerFull);
   EXPECT_EQ(seeker->client.State(), net::ClientState::ConnectedToMaster);
   ASSERT_TRUE(Pump({seeker.get()}, [&] { return Lists(*seeker, "Ghost Town"); }));  // back in the lobby
@@ -178,9 +181,9 @@ TEST_F(FleetTest, JoinToAnUnreachableServerFailsAndTheClientStaysHome) {
 
 TEST_F(FleetTest, KilledServerDropsOutOfTheDirectoryWithItsRooms) {
   int out = -1;
-  const pid_t doomed = fleettest::Spawn({BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1", "--directory",
-                                         redis_->Url(), "--directory-ttl", "1"},
-                                        &out);
+  const pid_t doomed = fleettest::Spawn(
+      {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1", "--directory", redis_->Url(), "--directory-ttl", "1"},
+      &out);
   ASSERT_GT(doomed, 0);
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -205,7 +208,8 @@ TEST_F(FleetTest, KilledServerDropsOutOfTheDirectoryWithItsRooms) {
   ASSERT_TRUE(Pump({&owner, watcher.get()}, [&] { return Lists(*watcher, "Vole Hole"); }));
 
   fleettest::Stop(doomed, SIGKILL);  // no goodbye: only the expiry can take it out
-  EXPECT_TRUE(Pump({watcher.get()}, [&] { return !Lists(*watcher, "Vole Hole"); }, 4.0));
+  EXPECT_TRUE(Pump(
+      {watcher.get()}, [&] { return !Lists(*watcher, "Vole Hole"); }, 4.0));
   // And its name is free for the rest of the fleet.
   auto heir = InLobby(*b_, "Heir");
   bool created = false;

@@ -17,7 +17,8 @@ constexpr double kFirstPingPeriod = 0.1;  // the first few pings come quickly, s
 constexpr int kQuickPings = 5;
 constexpr double kRoundTripSmoothing = 0.2;
 constexpr int kMaxEventsPerService = 16384;  // bounded, so a flood cannot stall a frame
-constexpr int kMaxHops = 2;  // a room whose directory record is stale may send the client on once more
+// A room whose directory record is stale may send the client on once more.
+constexpr int kMaxHops = 2;
 
 ObjectInfo InfoOf(const ObjectRecord& record) {
   return {record.viewId, record.owner, record.creator, record.prefab, record.position, record.rotation,

@@ -37,9 +37,9 @@ struct RemoteRoom {
 struct NameClaim {
   std::uint64_t ticket = 0;
   bool granted = false;
-  std::string name;   // the name claimed (the generated one when the claim asked for any)
-  std::string error;  // why not, when not granted: the name is taken, or the directory cannot be reached
-  bool taken = false; // refused because another room holds the name
+  std::string name;    // the name claimed (the generated one when the claim asked for any)
+  std::string error;   // why not, when not granted: the name is taken, or the directory cannot be reached
+  bool taken = false;  // refused because another room holds the name
 };
 
 class RoomDirectory {

@@ -868,8 +868,8 @@ void RoomServer::PublishRooms() {
   std::vector<DirectoryRoom> rooms;
   rooms.reserve(rooms_.size());
   for (const auto& room : rooms_)
-    rooms.push_back({room->gameVersion, room->name, static_cast<std::int32_t>(room->members.size()),
-                     room->maxPlayers, room->open, room->visible, Listed(*room)});
+    rooms.push_back({room->gameVersion, room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
+                     room->open, room->visible, Listed(*room)});
   directory_->Publish(std::move(rooms));
 }
 
