@@ -251,9 +251,9 @@ void RedisRoomDirectory::Loop() {
   lock.unlock();
   // A server that stops on purpose leaves at once rather than when its entry expires.
   if (Connected()) {
-    Reply(Command(context_, {"DEL", settings_.prefix + "server:" + serverId_}));
+    const Reply removed(Command(context_, {"DEL", settings_.prefix + "server:" + serverId_}));
     for (const auto& key : ownedNames_)
-      Reply(Command(context_, {"EVAL", std::string(kReleaseScript), "1", key, serverId_}));
+      const Reply released(Command(context_, {"EVAL", std::string(kReleaseScript), "1", key, serverId_}));
   }
 }
 
