@@ -528,7 +528,9 @@ pid_t StartOwnServer(std::uint16_t& port, const std::string& directory = {}) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<const char*> args = {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1"};
+  // Every load client connects at once and from one address, which a public server would take for a flood.
+  std::vector<const char*> args = {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1",
+                                   "--max-half-open-per-address", "4095", "--max-half-open", "4095"};
   if (!directory.empty()) {
     args.push_back("--directory");
     args.push_back(directory.c_str());
