@@ -160,6 +160,29 @@ TEST_F(FleetTest, RoomNamesStayUniqueAcrossServers) {
   EXPECT_TRUE(created);
 }
 
+// The room's server refuses the join it was sent for: the game hears the refusal of the request it made
+// and goes on from that server's lobby, which lists the same fleet.
+TEST_F(FleetTest, RefusalOnTheRoomsServerReachesTheGameAsAJoinFailure) {
+  auto host = InLobby(*a_, "Host");
+  net::RoomOptions options;
+  options.maxPlayers = 1;
+  ASSERT_TRUE(Create(*host, "Snug Burrow", options));
+
+  auto guest = InLobby(*b_, "Guest");
+  ASSERT_TRUE(Pump({host.get(), guest.get()}, [&] { return Lists(*guest, "Snug Burrow"); }));
+  guest->recorder.events.clear();
+  ASSERT_TRUE(guest->client.JoinRoom("Snug Burrow"));
+  ASSERT_TRUE(Pump({host.get(), guest.get()}, [&] { return guest->recorder.Saw("joinFailed"); }));
+  EXPECT_EQ(guest->recorder.lastError, net::ErrorCode::RoomFull);
+  EXPECT_EQ(guest->client.State(), net::ClientState::ConnectedToMaster);
+  EXPECT_TRUE(guest->client.InLobby());
+  // Still a working lobby: it lists the fleet and takes the next request.
+  auto other = InLobby(*b_, "Other");
+  ASSERT_TRUE(Create(*other, "Open Burrow"));
+  EXPECT_TRUE(Pump({host.get(), guest.get(), other.get()}, [&] { return Lists(*guest, "Open Burrow"); }));
+  EXPECT_EQ(guest->recorder.events.front(), "joinFailed");
+}
+
 // A server that cannot be reached though the directory still lists it: the client goes back to its own
 // server and hears that the join failed, and is not disconnected.
 TEST_F(FleetTest, JoinToAnUnreachableServerFailsAndTheClientStaysHome) {
