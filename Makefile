@@ -6,7 +6,7 @@ export CCACHE_NOHASHDIR ?= 1
 GAME := build/release/apps/game/burrowbrawl
 SERVER := build/release/apps/roomserver/burrowbrawl-server
 
-.PHONY: all play test bench server demo fuzz deps release debug clean help assets format-check tidy graph
+.PHONY: all play test bench server fleet demo fuzz deps release debug clean help assets format-check tidy graph
 
 all: release
 
@@ -15,6 +15,7 @@ help:
 	@echo "make test    build with AddressSanitizer and UBSan and run every test with ctest"
 	@echo "make bench   build the release benchmarks and run them"
 	@echo "make server  start a standalone room server on UDP port 27500"
+	@echo "make fleet   start redis-server and one room server per core sharing it (ports 27500 up)"
 	@echo "make demo    a headless scripted run of the sandbox (a bot match once bots exist)"
 	@echo "make fuzz    build the libFuzzer targets with clang"
 	@echo "make assets  redraw the sprites and resynthesise the sounds (the results are committed)"
@@ -48,6 +49,9 @@ bench: release
 
 server: release
 	$(SERVER) --port 27500
+
+fleet: release
+	scripts/fleet $(FLEET_SERVERS)
 
 # Until bots exist, the demo is the sandbox's scripted run (walk, fly, dig a tunnel, shoot), saved as a picture.
 demo: release

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/log/Log.h"
+#include "net/server/RedisRoomDirectory.h"
 #include "net/server/RoomServer.h"
 #include "net/server/ServerConfigValidation.h"
 
@@ -43,7 +45,15 @@ constexpr std::string_view kUsage =
     "  --max-half-open N          handshakes in progress in all; past it the oldest is let go (default 256)\n"
     "  --half-open-timeout SECONDS  longest a handshake may take (default 3)\n"
     "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 0.5)\n"
-    "  --help                     this text\n";
+    "  --directory redis://HOST:PORT  join a fleet of servers sharing this room directory (default: none,\n"
+    "                             a server alone); the room list, random joins and room names span the fleet\n"
+    "  --public-host ADDRESS      the address other servers send clients to for this server's rooms\n"
+    "                             (default: --host, or 127.0.0.1 when that is 0.0.0.0)\n"
+    "  --directory-ttl SECONDS    a server that stops refreshing its directory entry drops out this long\n"
+    "                             after (default 3)\n"
+    "  --help                     this text\n"
+    "The BURROW_DIRECTORY setting names the directory when --directory is not given; BURROW_DIRECTORY_PASSWORD\n"
+    "holds the directory's password, when it has one (kept out of the command line).\n";
 
 // Reads a whole number for `option` into `out`. Returns what is wrong: not a whole number, or outside the
 // option's range (checked before narrowing, so a huge value cannot wrap into a plausible one).
@@ -92,6 +102,9 @@ int main(int argc, char** argv) {
     if (option == "--port") error = ParseWholeNumber(option, value, config.port);
     else if (option == "--host") config.host = value;
     else if (option == "--region") config.region = value;
+    else if (option == "--directory") config.directory = value;
+    else if (option == "--public-host") config.publicHost = value;
+    else if (option == "--directory-ttl") error = ParseDecimal(option, value, config.directoryTtlSeconds);
     else if (option == "--max-rooms") error = ParseWholeNumber(option, value, config.maxRooms);
     else if (option == "--max-rooms-per-peer") error = ParseWholeNumber(option, value, config.maxRoomsPerPeer);
     else if (option == "--max-empty-room-ttl") error = ParseDecimal(option, value, config.maxEmptyRoomTtlSeconds);
@@ -116,6 +129,8 @@ int main(int argc, char** argv) {
     if (error) errors.push_back(std::move(*error));
   }
   config.streamBatchSeconds = streamBatchMs / 1000.0;
+  if (config.directory.empty())
+    if (const char* setting = std::getenv("BURROW_DIRECTORY"); setting != nullptr) config.directory = setting;
   // Nothing starts on settings that make no sense, and every one of them is named, not only the first. A
   // refused whole number left its default in the configuration, so it is not reported twice.
   for (auto& e : net::Validate(config)) errors.push_back(std::move(e.message));
@@ -127,6 +142,14 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   net::RoomServer server(config, engine::SystemClock::Shared());
+  if (!config.directory.empty()) {
+    std::string error;
+    auto directory = net::ParseDirectoryUrl(config.directory, error);  // checked by Validate above
+    directory->ttlSeconds = config.directoryTtlSeconds;
+    if (const char* password = std::getenv("BURROW_DIRECTORY_PASSWORD"); password != nullptr)
+      directory->password = password;
+    server.UseDirectory(std::make_unique<net::RedisRoomDirectory>(*directory));
+  }
   if (!server.Start()) return 1;
   // Scripts that start the server on port 0 read the chosen port from this line.
   std::printf("listening on port %u\n", static_cast<unsigned>(server.Port()));

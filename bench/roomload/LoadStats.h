@@ -34,6 +34,9 @@ struct Histogram {
   }
 };
 
+// The most servers one run spreads its clients over (roomload --servers, --fleet).
+inline constexpr int kMaxServers = 8;
+
 struct WorkerStats {
   std::uint64_t clients = 0;
   std::uint64_t clientsInRoom = 0;
@@ -46,6 +49,12 @@ struct WorkerStats {
   double cpuSeconds = 0;           // this worker's CPU time in that window
   Histogram callLatency;
   Histogram streamLatency;
+  // By the server each room lives on (its creator's), in the order the servers were given.
+  std::array<std::uint64_t, kMaxServers> roomsOnServer{};
+  std::array<std::uint64_t, kMaxServers> clientsOnServer{};  // players in those rooms
+  std::array<Histogram, kMaxServers> streamLatencyOnServer{};
+  std::uint64_t hopsWanted = 0;  // joiners that started on another server than their room's
+  std::uint64_t hopsJoined = 0;  // of those, the ones that reached their room
 };
 
 }  // namespace roomload

@@ -4,6 +4,12 @@
 // CPU shares and downstream bytes per client. The scenario is fixed so figures from different days compare.
 //
 //   roomload --server 127.0.0.1:27500 --rooms 200 --seconds 60 [--server-pid PID] [--workers N] [--attack 1]
+//   roomload --servers 127.0.0.1:27501,127.0.0.1:27502,127.0.0.1:27503 --rooms 150   (a fleet running already)
+//   roomload --fleet 3 --rooms 150   (starts redis-server and three servers sharing it as their directory)
+//
+// Over several servers each room is made on one of them in turn, and its other players connect to the
+// servers in turn as well and join it by name, so most of them reach it through the redirect and the hop.
+// The figures then come per server too: rooms, players and relay latency of the rooms each one holds.
 //
 // --attack 1 adds one more process that abuses the server while the rooms play: it creates rooms with the
 // longest time to live and leaves them as fast as the server answers, holds twenty rooms whose listed
@@ -12,7 +18,10 @@
 //
 // Without --server it starts a server of its own from the build tree. Clients run in worker processes
 // apart from the server's, many to one ENet host so a thousand clients stay within the open-file limit.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +59,16 @@ constexpr int kClientsPerHost = 200;
 constexpr int kSeqModulo = 256;
 constexpr int kMaxActors = 2 * kClientsPerRoom;
 
+struct Address {
+  std::string host;
+  std::uint16_t port = 0;
+};
+
 struct Options {
   std::string host = "127.0.0.1";
   std::uint16_t port = 0;
+  std::vector<Address> servers;  // where the clients connect, in turn; {host, port} when only one
+  int fleet = 0;                 // servers to start with a directory of their own
   int rooms = 25;
   double seconds = 60;
   double warmup = 3;
@@ -89,6 +105,7 @@ class LoadPlayer : public net::ObjectSink {
   int character = 0;
   double nextCall = 0;
   bool measuring = false;
+  std::size_t roomServer = 0;  // which of the servers holds this player's room
 
   void WriteStreams(std::vector<net::StreamEntry>& out) override {
     if (character == 0) return;
@@ -109,7 +126,10 @@ class LoadPlayer : public net::ObjectSink {
     const auto* seq = std::get_if<std::int32_t>(&entry.values[9]);
     if (seq == nullptr || *seq < 0 || *seq >= kSeqModulo) return;
     const auto actor = static_cast<std::size_t>(entry.viewId / net::kViewIdsPerActor);
-    if (actor < sendTimes_.size()) stats_.streamLatency.Add(clock_.Now() - sendTimes_[actor][static_cast<std::size_t>(*seq)]);
+    if (actor >= sendTimes_.size()) return;
+    const double latency = clock_.Now() - sendTimes_[actor][static_cast<std::size_t>(*seq)];
+    stats_.streamLatency.Add(latency);
+    stats_.streamLatencyOnServer[roomServer].Add(latency);
   }
   void OnCall(const net::CallInfo&, std::string_view, const std::vector<net::Value>& args) override {
     if (!measuring || args.empty()) return;
@@ -267,13 +287,19 @@ void RunWorker(const Options& options, int firstRoom, int rooms, WorkerStats& st
   };
 
   int index = 0;
+  const std::size_t servers = options.servers.size();
+  std::vector<std::size_t> startServer(static_cast<std::size_t>(clients));
   for (int r = 0; r < rooms; ++r) {
     for (int c = 0; c < kClientsPerRoom; ++c, ++index) {
       auto player = std::make_unique<LoadPlayer>(clock, *transports[static_cast<std::size_t>(index / kClientsPerHost)],
                                                  stats, roomSendTimes[static_cast<std::size_t>(r)]);
+      // The room is made on server (room mod N); its players start on the servers in turn from there.
+      player->roomServer = static_cast<std::size_t>(firstRoom + r) % servers;
+      const std::size_t start = (player->roomServer + static_cast<std::size_t>(c)) % servers;
+      startServer[static_cast<std::size_t>(index)] = start;
       net::ConnectSettings settings;
-      settings.host = options.host;
-      settings.port = options.port;
+      settings.host = options.servers[start].host;
+      settings.port = options.servers[start].port;
       settings.gameVersion = "roomload";
       settings.nickname = "load" + std::to_string(firstRoom + r) + "-" + std::to_string(c);
       settings.streamsPerSecond = kStreamsPerSecond;
@@ -296,14 +322,32 @@ void RunWorker(const Options& options, int firstRoom, int rooms, WorkerStats& st
     roomPlayers[static_cast<std::size_t>(r)][0]->client.CreateRoom(prefix + std::to_string(r), roomOptions);
   }
   pumpUntil([&] { return std::all_of(roomPlayers.begin(), roomPlayers.end(), [](auto& room) { return room[0]->client.InRoom(); }); }, 30);
-  for (int r = 0; r < rooms; ++r)
-    for (int c = 1; c < kClientsPerRoom; ++c)
-      roomPlayers[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->client.JoinRoom(prefix + std::to_string(r));
-  pumpUntil([&] { return everyone([](LoadPlayer& p) { return p.client.InRoom(); }); }, 30);
+  // Another server learns of a room within a directory refresh: a join refused before that is asked again.
+  const auto joinAll = [&] {
+    for (int r = 0; r < rooms; ++r)
+      for (int c = 1; c < kClientsPerRoom; ++c) {
+        auto& player = *roomPlayers[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        if (player.client.State() == net::ClientState::ConnectedToMaster)
+          player.client.JoinRoom(prefix + std::to_string(r));
+      }
+  };
+  const double joinBy = clock.Now() + 30;
+  while (clock.Now() < joinBy && !everyone([](LoadPlayer& p) { return p.client.InRoom(); })) {
+    joinAll();
+    pumpUntil([] { return false; }, servers > 1 ? 0.1 : 0.001);
+  }
   const double start = clock.Now();
+  index = 0;
   for (auto& room : roomPlayers)
     for (auto& p : room) {
+      const std::size_t began = startServer[static_cast<std::size_t>(index++)];
+      if (began != p->roomServer) {
+        ++stats.hopsWanted;
+        if (p->client.InRoom()) ++stats.hopsJoined;
+      }
+      if (&p == &room[0] && p->client.InRoom()) ++stats.roomsOnServer[p->roomServer];
       if (!p->client.InRoom()) continue;
+      ++stats.clientsOnServer[p->roomServer];
       ++stats.clientsInRoom;
       p->character = p->client.CreateObject("Player", {}, 0, {}, false);
       p->nextCall = start + std::fmod(static_cast<double>(&p - &room[0]) * 0.125, 1.0);
@@ -398,12 +442,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     if (arg == "--help") return false;
     if (i + 1 >= argc) return false;
     const std::string value = argv[++i];
-    if (arg == "--server") {
-      const auto address = net::ParseServerAddress(value);
-      if (!address) return false;
-      options.host = address->host;
-      options.port = address->port;
-    } else if (arg == "--rooms") options.rooms = std::stoi(value);
+    if (arg == "--server" || arg == "--servers") {
+      std::size_t from = 0;
+      while (from <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        const auto address = net::ParseServerAddress(value.substr(from, comma - from));
+        if (!address) return false;
+        options.servers.push_back({address->host, address->port});
+        from = comma + 1;
+      }
+    } else if (arg == "--fleet") options.fleet = std::stoi(value);
+    else if (arg == "--rooms") options.rooms = std::stoi(value);
     else if (arg == "--seconds") options.seconds = std::stod(value);
     else if (arg == "--warmup") options.warmup = std::stod(value);
     else if (arg == "--workers") options.workers = std::stoi(value);
@@ -411,10 +460,68 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (arg == "--attack") options.attack = value != "0";
     else return false;
   }
-  return options.rooms > 0 && options.seconds > 0;
+  if (!options.servers.empty()) {
+    options.host = options.servers[0].host;
+    options.port = options.servers[0].port;
+  }
+  const auto servers = std::max<std::size_t>(options.servers.size(), static_cast<std::size_t>(options.fleet));
+  return options.rooms > 0 && options.seconds > 0 && servers <= static_cast<std::size_t>(kMaxServers) &&
+         options.fleet >= 0 && (options.fleet == 0 || options.servers.empty());
 }
 
-pid_t StartOwnServer(std::uint16_t& port) {
+// The redis-server on PATH, or empty.
+std::string FindRedisServer() {
+  const char* path = std::getenv("PATH");
+  std::string paths = path != nullptr ? path : "/usr/bin:/usr/sbin";
+  std::size_t from = 0;
+  while (from <= paths.size()) {
+    const std::size_t colon = std::min(paths.find(':', from), paths.size());
+    const std::string candidate = paths.substr(from, colon - from) + "/redis-server";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    from = colon + 1;
+  }
+  return {};
+}
+
+// A TCP port free right now on loopback, for the directory.
+std::uint16_t FreeTcpPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
+
+// Starts redis-server on `port`, keeping nothing on disk, and waits until it takes connections.
+pid_t StartRedis(std::uint16_t port) {
+  const std::string binary = FindRedisServer();
+  if (binary.empty()) return -1;
+  const std::string portText = std::to_string(port);
+  const char* args[] = {binary.c_str(), "--port", portText.c_str(), "--bind", "127.0.0.1",  "--save",  "",
+                        "--appendonly", "no",     "--daemonize",    "no",     "--loglevel", "warning", nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, const_cast<char**>(args), environ) != 0) return -1;
+  for (int tries = 0; tries < 250; ++tries) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    if (up) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return pid;
+}
+
+pid_t StartOwnServer(std::uint16_t& port, const std::string& directory = {}) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -422,11 +529,15 @@ pid_t StartOwnServer(std::uint16_t& port) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   // Every load client connects at once and from one address, which a public server would take for a flood.
-  const char* args[] = {
-      BB_ROOMSERVER_PATH, "--port", "0",    "--host", "127.0.0.1", "--max-half-open-per-address", "4095",
-      "--max-half-open",  "4095",   nullptr};
+  std::vector<const char*> args = {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1",
+                                   "--max-half-open-per-address", "4095", "--max-half-open", "4095"};
+  if (!directory.empty()) {
+    args.push_back("--directory");
+    args.push_back(directory.c_str());
+  }
+  args.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args.data()), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string text;
@@ -449,26 +560,60 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(
         stderr,
-        "usage: roomload [--server HOST:PORT] [--rooms R] [--seconds S] [--warmup S] [--workers N] "
-        "[--server-pid PID] [--attack 1]\n  fixed scenario: %d clients a room, %d state streams a second of 12 "
+        "usage: roomload [--server HOST:PORT | --servers HOST:PORT,HOST:PORT,... | --fleet N] [--rooms R] "
+        "[--seconds S] [--warmup S] [--workers N] [--server-pid PID] [--attack 1]\n"
+        "  --servers spreads the rooms and clients over a fleet already running; --fleet N starts redis-server "
+        "and N servers sharing it (at most %d servers)\n  fixed scenario: %d clients a room, %d state streams a second "
+        "of 12 "
         "values, one remote call a second each\n",
-        kClientsPerRoom, kStreamsPerSecond);
+        kMaxServers, kClientsPerRoom, kStreamsPerSecond);
     return 2;
   }
-  pid_t ownServer = 0;
-  if (options.port == 0) {
-    ownServer = StartOwnServer(options.port);
-    if (ownServer <= 0 || options.port == 0) {
+  std::vector<pid_t> ownServers;
+  pid_t redis = 0;
+  if (options.fleet > 0) {
+    const std::uint16_t redisPort = FreeTcpPort();
+    redis = StartRedis(redisPort);
+    if (redis <= 0) {
+      std::fprintf(stderr, "--fleet needs redis-server (scripts/install-deps installs it)\n");
+      return 1;
+    }
+    const std::string directory = "redis://127.0.0.1:" + std::to_string(redisPort);
+    for (int i = 0; i < options.fleet; ++i) {
+      std::uint16_t port = 0;
+      ownServers.push_back(StartOwnServer(port, directory));
+      if (ownServers.back() <= 0 || port == 0) {
+        std::fprintf(stderr, "could not start %s\n", BB_ROOMSERVER_PATH);
+        return 1;
+      }
+      options.servers.push_back({"127.0.0.1", port});
+    }
+    options.port = options.servers[0].port;
+  } else if (options.port == 0) {
+    std::uint16_t port = 0;
+    ownServers.push_back(StartOwnServer(port));
+    if (ownServers.back() <= 0 || port == 0) {
       std::fprintf(stderr, "could not start %s\n", BB_ROOMSERVER_PATH);
       return 1;
     }
-    options.serverPid = ownServer;
+    options.port = port;
+    options.servers = {{options.host, port}};
+    options.serverPid = ownServers.back();
   }
-  if (options.serverPid == 0) options.serverPid = FindServerPid(options.port);
+  // Each server's process, for its CPU share: the ones started here, or found by their UDP port.
+  std::vector<int> serverPids;
+  for (std::size_t i = 0; i < options.servers.size(); ++i) {
+    int pid = i < ownServers.size() ? ownServers[i] : FindServerPid(options.servers[i].port);
+    if (options.servers.size() == 1 && options.serverPid != 0) pid = options.serverPid;
+    serverPids.push_back(pid);
+  }
+  options.serverPid = serverPids[0];
   const int workers = std::max(1, std::min(options.rooms, options.workers > 0 ? options.workers : (options.rooms + 24) / 25));
-  std::printf("roomload: %d rooms x %d clients against %s:%u, %g s (+%g s warm-up), %d worker processes\n",
-              options.rooms, kClientsPerRoom, options.host.c_str(), options.port, options.seconds, options.warmup,
-              workers);
+  std::string against;
+  for (const auto& server : options.servers)
+    against += (against.empty() ? "" : ", ") + server.host + ":" + std::to_string(server.port);
+  std::printf("roomload: %d rooms x %d clients against %s, %g s (+%g s warm-up), %d worker processes\n", options.rooms,
+              kClientsPerRoom, against.c_str(), options.seconds, options.warmup, workers);
   std::fflush(stdout);
 
   std::vector<std::pair<pid_t, int>> children;
@@ -512,7 +657,8 @@ int main(int argc, char** argv) {
     close(fds[1]);
     attackFd = fds[0];
   }
-  const double serverCpuStart = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
+  std::vector<double> serverCpuStart;
+  for (int pid : serverPids) serverCpuStart.push_back(pid > 0 ? ProcessCpuSeconds(pid) : -1);
   const double wallStart = engine::SystemClock::Shared().Now();
 
   auto total = std::make_unique<WorkerStats>();
@@ -543,12 +689,22 @@ int main(int argc, char** argv) {
     total->disconnects += stats->disconnects;
     total->callLatency.Merge(stats->callLatency);
     total->streamLatency.Merge(stats->streamLatency);
+    for (int i = 0; i < kMaxServers; ++i) {
+      total->roomsOnServer[i] += stats->roomsOnServer[i];
+      total->clientsOnServer[i] += stats->clientsOnServer[i];
+      total->streamLatencyOnServer[i].Merge(stats->streamLatencyOnServer[i]);
+    }
+    total->hopsWanted += stats->hopsWanted;
+    total->hopsJoined += stats->hopsJoined;
     windowSeconds = std::max(windowSeconds, stats->seconds);
     workerCpu += stats->cpuSeconds;
   }
   // The server's share is taken over the whole run (set-up included), a slight overstatement.
   const double wall = engine::SystemClock::Shared().Now() - wallStart;
-  const double serverCpu = serverCpuStart >= 0 ? ProcessCpuSeconds(options.serverPid) - serverCpuStart : -1;
+  std::vector<double> serverCpus;
+  for (std::size_t i = 0; i < serverPids.size(); ++i)
+    serverCpus.push_back(serverCpuStart[i] >= 0 ? ProcessCpuSeconds(serverPids[i]) - serverCpuStart[i] : -1);
+  const double serverCpu = serverCpus[0];
   if (windowSeconds <= 0) windowSeconds = 1;
   const double clients = static_cast<double>(std::max<std::uint64_t>(1, total->clientsInRoom));
   std::printf("clients in rooms        %llu of %llu (%llu lost during the run)\n",
@@ -565,10 +721,24 @@ int main(int argc, char** argv) {
   std::printf("stream relay latency    p50 %.2f ms  p99 %.2f ms  p99.9 %.2f ms  (%llu entries)\n",
               total->streamLatency.Percentile(0.5) * 1e3, total->streamLatency.Percentile(0.99) * 1e3,
               total->streamLatency.Percentile(0.999) * 1e3, static_cast<unsigned long long>(total->streamLatency.total));
-  if (serverCpu >= 0)
+  if (options.servers.size() > 1) {
+    std::printf("joins through a hop     %llu of %llu joiners that began on another server than their room's\n",
+                static_cast<unsigned long long>(total->hopsJoined), static_cast<unsigned long long>(total->hopsWanted));
+    for (std::size_t i = 0; i < options.servers.size(); ++i) {
+      char cpu[32] = "CPU unknown";
+      if (serverCpus[i] >= 0) std::snprintf(cpu, sizeof cpu, "CPU %.1f %%", 100.0 * serverCpus[i] / wall);
+      std::printf("server %s:%u  rooms %llu  players %llu  stream relay p50 %.2f ms  p99 %.2f ms  %s\n",
+                  options.servers[i].host.c_str(), options.servers[i].port,
+                  static_cast<unsigned long long>(total->roomsOnServer[i]),
+                  static_cast<unsigned long long>(total->clientsOnServer[i]),
+                  total->streamLatencyOnServer[i].Percentile(0.5) * 1e3,
+                  total->streamLatencyOnServer[i].Percentile(0.99) * 1e3, cpu);
+    }
+  } else if (serverCpu >= 0) {
     std::printf("server CPU              %.1f %% of one core\n", 100.0 * serverCpu / wall);
-  else
+  } else {
     std::printf("server CPU              unknown (pass --server-pid)\n");
+  }
   std::printf("load generator CPU      %.1f %% of one core, over %d processes\n", 100.0 * workerCpu / windowSeconds,
               workers);
   if (attackFd >= 0) {
@@ -591,9 +761,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the attack process gave no figures\n");
     }
   }
-  if (ownServer > 0) {
-    kill(ownServer, SIGTERM);
-    waitpid(ownServer, nullptr, 0);
+  for (pid_t pid : ownServers) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  if (redis > 0) {
+    kill(redis, SIGTERM);
+    waitpid(redis, nullptr, 0);
   }
   return 0;
 }

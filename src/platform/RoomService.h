@@ -23,6 +23,21 @@ namespace net {
 //   Leaving             -- a leave request is on its way; ends in ConnectedToMaster.
 //   Disconnecting       -- the connection is being closed; ends in Disconnected.
 // There is no name server: IsConnectedToNameServerOnly() is never true.
+//
+// Several servers may share one room directory (a fleet): each is a lobby and a game server for its own
+// rooms, and the room list and random joins span them all. A join whose room lives on another server hops
+// there, and the game sees the same states and callbacks as for a room on its own server:
+//   ConnectedToMaster --JoinRoom / JoinRandomRoom--> Joining
+//     [the server answers "the room is on HOST:PORT": the client leaves it and connects there; no
+//      OnDisconnected, OnConnected or OnConnectedToMaster is told, the state stays Joining]
+//   Joining --the other server's handshake, then the join by name--> Joined (OnJoinedRoom)
+// The client then stays on that server: leaving the room ends in ConnectedToMaster there (OnLeftRoom,
+// OnConnectedToMaster), whose lobby lists the same fleet. When that server refuses the join (the room filled
+// or closed meanwhile) the request fails as usual (OnJoinRoomFailed, or OnJoinRandomFailed for a random
+// join) and the client is ConnectedToMaster there, put back in the lobby if it was in it. When that server
+// cannot be reached, the client goes back to the server the game connected to, still Joining, and the
+// request fails there (ServerFull, "The room's server cannot be reached"); only when that one is gone too
+// does the connection end (OnDisconnected). Reconnect always goes to the server the game connected to.
 enum class ClientState { Disconnected, ConnectingToMaster, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
 std::string_view ToString(ClientState state);
 

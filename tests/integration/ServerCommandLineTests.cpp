@@ -52,6 +52,9 @@ TEST(ServerCommandLine, NonsensicalSettingsAreRefusedWithTheRangeAndNothingStart
       {"--max-room-properties-bytes 70000", "--max-room-properties-bytes 70000 is out of range"},
       {"--max-player-properties-bytes -5", "--max-player-properties-bytes -5 is out of range"},
       {"--peer-timeout soon", "bad value \"soon\" for --peer-timeout"},
+      {"--directory 127.0.0.1:6379", "--directory: expected redis://HOST:PORT"},
+      {"--directory redis://directory:0", "--directory: bad port \"0\""},
+      {"--directory-ttl 0.1", "--directory-ttl 0.1 is out of range: allowed 0.3 to 60 seconds"},
   };
   for (const Case& c : cases) {
     const RunResult run = RunServer(c.arguments);

@@ -17,6 +17,8 @@ constexpr double kFirstPingPeriod = 0.1;  // the first few pings come quickly, s
 constexpr int kQuickPings = 5;
 constexpr double kRoundTripSmoothing = 0.2;
 constexpr int kMaxEventsPerService = 16384;  // bounded, so a flood cannot stall a frame
+// A room whose directory record is stale may send the client on once more.
+constexpr int kMaxHops = 2;
 
 ObjectInfo InfoOf(const ObjectRecord& record) {
   return {record.viewId, record.owner, record.creator, record.prefab, record.position, record.rotation,
@@ -75,6 +77,9 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   settings_ = settings;
   settings_.nickname = CleanNickname(settings.nickname);
   hasSettings_ = true;
+  homeHost_ = settings.host;
+  homePort_ = settings.port;
+  hop_.reset();
   state_ = ClientState::ConnectingToMaster;
   disconnectReason_.clear();
   connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
@@ -94,10 +99,18 @@ bool RoomClient::ConnectUsingSettings(std::string_view gameVersion) {
   return Connect(settings);
 }
 
-bool RoomClient::Reconnect() { return hasSettings_ && Connect(settings_); }
+// Back to the server the game asked for, not to one a hop led to: that one may be what went away.
+bool RoomClient::Reconnect() {
+  if (!hasSettings_) return false;
+  ConnectSettings settings = settings_;
+  settings.host = homeHost_;
+  settings.port = homePort_;
+  return Connect(settings);
+}
 
 void RoomClient::Disconnect() {
   if (peer_ == 0 || state_ == ClientState::Disconnecting) return;
+  hop_.reset();
   state_ = ClientState::Disconnecting;
   transport_->Disconnect(peer_, DisconnectMode::Graceful);
 }
@@ -158,10 +171,11 @@ void RoomClient::OnPong(double clientTime, double serverTime) {
 void RoomClient::Service() {
   if (ownTransport_) ownTransport_->Service(0, kMaxEventsPerService);
   const double now = clock_.Now();
-  if (state_ == ClientState::ConnectingToMaster && now > connectDeadline_ && peer_ != 0) {
+  const bool handshaking = state_ == ClientState::ConnectingToMaster || (hop_ && !hop_->welcomed);
+  if (handshaking && now > connectDeadline_ && peer_ != 0) {
     transport_->Disconnect(peer_, DisconnectMode::Immediately);
     peer_ = 0;
-    Closed("the server did not answer in time");
+    Lost("the server did not answer in time");
   }
   // Silence is judged only over time the client was there to hear: after a frame that took longer than
   // half the timeout (a scene load, a debugger) the count starts again.
@@ -174,7 +188,7 @@ void RoomClient::Service() {
   if (peer_ != 0 && expectsAnswers() && now - lastHeard_ > timeout) {
     transport_->Disconnect(peer_, DisconnectMode::Immediately);
     peer_ = 0;
-    Closed("the server stopped answering");
+    Lost("the server stopped answering");
   }
   Dispatch();
   if (peer_ != 0 && expectsAnswers() && now >= nextPing_) {  // the state may have moved in Dispatch
@@ -229,12 +243,16 @@ void RoomClient::Dispatch() {
     inbound_.pop_front();
     switch (in.kind) {
       case Inbound::Kind::Connected:
+        if (hop_ && !hop_->welcomed) {
+          Send(HelloMsg{settings_.gameVersion, settings_.nickname});  // the game was told of its connection
+          break;
+        }
         if (state_ != ClientState::ConnectingToMaster) break;
         Send(HelloMsg{settings_.gameVersion, settings_.nickname});
         Notify([](RoomCallbacks& c) { c.OnConnected(); });
         break;
       case Inbound::Kind::Disconnected:
-        Closed(disconnectReason_.empty() ? "the connection was closed" : disconnectReason_);
+        Lost(disconnectReason_.empty() ? "the connection was closed" : disconnectReason_);
         break;
       case Inbound::Kind::Message: Handle(in.message, in.time); break;
     }
@@ -242,6 +260,7 @@ void RoomClient::Dispatch() {
 }
 
 void RoomClient::Closed(std::string reason) {
+  hop_.reset();
   const bool wasConnected = state_ != ClientState::Disconnected;
   ClearRoom();
   state_ = ClientState::Disconnected;
@@ -271,6 +290,21 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
       [&](const auto& m) {
         using M = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<M, WelcomeMsg>) {
+          if (hop_ && !hop_->welcomed) {
+            hop_->welcomed = true;
+            region_ = m.region;
+            offset_ = time - clock_.Now();
+            if (!hop_->home) {
+              Send(JoinRoomMsg{hop_->room});
+              return;
+            }
+            // Home again after a failed move: the request failed, the client is where it was.
+            const Hop hop = *std::exchange(hop_, std::nullopt);
+            state_ = ClientState::ConnectedToMaster;
+            if (hop.lobby) JoinLobby();
+            ReportJoinFailure(hop.operation, ErrorCode::ServerFull, hop.failure);
+            return;
+          }
           if (state_ != ClientState::ConnectingToMaster) return;
           region_ = m.region;
           state_ = ClientState::ConnectedToMaster;
@@ -285,9 +319,18 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
           for (const auto& room : m.rooms)
             roomList_.push_back({room.name, room.players, room.maxPlayers, room.open, room.properties});
           Notify([this](RoomCallbacks& c) { c.OnRoomListUpdate(roomList_); });
+        } else if constexpr (std::is_same_v<M, RedirectMsg>) {
+          OnRedirect(m);
         } else if constexpr (std::is_same_v<M, OpFailedMsg>) {
           if (state_ == ClientState::Joining) state_ = ClientState::ConnectedToMaster;
           const auto code = static_cast<ErrorCode>(m.code);
+          if (hop_ && hop_->welcomed && !hop_->home) {
+            // The room's server refused the join it was sent for: the game hears of the request it made,
+            // and stays on this server, which is a lobby like any other.
+            const Hop hop = *std::exchange(hop_, std::nullopt);
+            if (hop.lobby) JoinLobby();
+            return ReportJoinFailure(hop.operation, code, m.message);
+          }
           switch (static_cast<Operation>(m.operation)) {
             case Operation::Create: Notify([&](RoomCallbacks& c) { c.OnCreateRoomFailed(code, m.message); }); break;
             case Operation::Join: Notify([&](RoomCallbacks& c) { c.OnJoinRoomFailed(code, m.message); }); break;
@@ -298,6 +341,8 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
           }
         } else if constexpr (std::is_same_v<M, JoinedMsg>) {
           if (state_ != ClientState::Joining) return;
+          if (hop_) engine::Log::Info(kLog, "the room is on {}:{}", settings_.host, settings_.port);
+          hop_.reset();
           state_ = ClientState::Joined;
           inLobby_ = false;
           roomName_ = m.name;
@@ -381,6 +426,72 @@ void RoomClient::Handle(const ServerMessage& message, double time) {
         }
       },
       message);
+}
+
+void RoomClient::ReportJoinFailure(Operation operation, ErrorCode code, const std::string& message) {
+  if (operation == Operation::JoinRandom) Notify([&](RoomCallbacks& c) { c.OnJoinRandomFailed(code, message); });
+  else Notify([&](RoomCallbacks& c) { c.OnJoinRoomFailed(code, message); });
+}
+
+void RoomClient::OnRedirect(const RedirectMsg& redirect) {
+  if (state_ != ClientState::Joining || (hop_ && hop_->home)) return;
+  const auto operation =
+      redirect.operation == static_cast<std::int32_t>(Operation::JoinRandom) ? Operation::JoinRandom : Operation::Join;
+  Hop hop = hop_.value_or(Hop{operation, {}, 0, false, false, inLobby_, {}});
+  if (hop.moves >= kMaxHops || redirect.port <= 0 || redirect.port > 65535 || redirect.host.empty()) {
+    hop_.reset();
+    state_ = ClientState::ConnectedToMaster;
+    if (hop.lobby && !inLobby_) JoinLobby();
+    return ReportJoinFailure(hop.operation, ErrorCode::RoomNotFound, "The room could not be found on its server");
+  }
+  ++hop.moves;
+  hop.room = redirect.room;
+  hop.welcomed = false;
+  hop_ = std::move(hop);
+  engine::Log::Info(kLog, "room \"{}\" is on {}:{}; moving there", redirect.room, redirect.host, redirect.port);
+  if (!HopTo(redirect.host, static_cast<std::uint16_t>(redirect.port)))
+    HopFailed(fmt::format("cannot reach {}:{}", redirect.host, redirect.port));
+}
+
+// Leaves the current server at once (the old server frees the seat as for any disconnect) and opens the
+// connection to the next; what was still queued from the old server is dropped.
+bool RoomClient::HopTo(const std::string& host, std::uint16_t port) {
+  if (peer_ != 0) {
+    transport_->SetHandler(peer_, nullptr);
+    transport_->Disconnect(peer_, DisconnectMode::Immediately);
+  }
+  inbound_.clear();
+  inLobby_ = false;
+  roomList_.clear();
+  peer_ = transport_->Connect(host, port, *this);
+  if (peer_ == 0) return false;
+  transport_->SetPeerTimeout(peer_, settings_.peerTimeoutSeconds);
+  settings_.host = host;
+  settings_.port = port;
+  connectDeadline_ = clock_.Now() + settings_.connectTimeoutSeconds;
+  lastHeard_ = lastService_ = clock_.Now();
+  pongs_ = 0;
+  bestRoundTrip_ = 1e9;
+  offset_ = 0;
+  lastServerTime_ = 0;  // another server has another clock
+  return true;
+}
+
+// The room's server could not be reached: back to the home server, where the request is reported failed.
+// When home cannot be reached either, the connection is gone (OnDisconnected).
+void RoomClient::HopFailed(std::string reason) {
+  if (!hop_ || hop_->home) return Closed(std::move(reason));
+  engine::Log::Warning(kLog, "the room's server cannot be reached ({}); back to {}:{}", reason, homeHost_, homePort_);
+  hop_->home = true;
+  hop_->welcomed = false;
+  hop_->failure = "The room's server cannot be reached: " + reason;
+  disconnectReason_.clear();
+  if (!HopTo(homeHost_, homePort_)) Closed(std::move(reason));
+}
+
+void RoomClient::Lost(std::string reason) {
+  if (hop_ && state_ == ClientState::Joining) return HopFailed(std::move(reason));
+  Closed(std::move(reason));
 }
 
 void RoomClient::HandleStreams(const std::string& batch, double time) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,12 @@ class RoomClient final : public RoomService, private TransportHandler {
   void SendStreams();
   void ClearRoom();
   void Closed(std::string reason);
+  // The connection ended (or could not be made): during a hop that sends the client home, else Closed.
+  void Lost(std::string reason);
+  void OnRedirect(const RedirectMsg& redirect);
+  bool HopTo(const std::string& host, std::uint16_t port);
+  void HopFailed(std::string reason);
+  void ReportJoinFailure(Operation operation, ErrorCode code, const std::string& message);
   bool Ready(std::string_view what) const;
   bool Refuse(std::string_view what) const;
   bool RefuseQuietly(std::string_view what) const;
@@ -131,6 +138,21 @@ class RoomClient final : public RoomService, private TransportHandler {
   ConnectSettings settings_;
   ConnectSettings appSettings_;
   bool hasSettings_ = false;
+  // The server the game connected to; settings_ names the one the client is on, which a hop changes.
+  std::string homeHost_;
+  std::uint16_t homePort_ = 0;
+  // A join handed on to another server of the fleet (see RoomService.h): what the game asked for, and how
+  // far the move has come.
+  struct Hop {
+    Operation operation = Operation::Join;
+    std::string room;
+    int moves = 0;          // servers connected to for this request
+    bool welcomed = false;  // the handshake with the current server is done
+    bool home = false;      // going back to the home server after the room's server could not be reached
+    bool lobby = false;     // the client was in the lobby when it set out, and is put back there
+    std::string failure;    // why, when going home
+  };
+  std::optional<Hop> hop_;
   ClientState state_ = ClientState::Disconnected;
   std::string disconnectReason_;
   std::string region_;

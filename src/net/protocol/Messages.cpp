@@ -198,10 +198,10 @@ std::string_view ToString(MessageType type) {
       "Hello", "Ping", "JoinLobby", "CreateRoom", "JoinRoom", "JoinRandom", "LeaveRoom", "SetRoomProps",
       "SetPlayerProps", "SetNickname", "SetRoomFlags", "SetMaster", "Instantiate", "Destroy", "Call", "Stream",
       "LoadScene"};
-  static constexpr std::array<std::string_view, 19> kServer = {
+  static constexpr std::array<std::string_view, 20> kServer = {
       "Welcome", "Refused", "Pong", "RoomList", "OpFailed", "Joined", "Left", "PlayerEntered", "PlayerLeft",
       "RoomProps", "PlayerProps", "RoomFlags", "MasterChanged", "Instantiated", "Destroyed", "CallRelay",
-      "StreamRelay", "SceneLoad", "PlayerNickname"};
+      "StreamRelay", "SceneLoad", "PlayerNickname", "Redirect"};
   const auto index = static_cast<std::size_t>(type);
   if (index >= 1 && index <= kClient.size()) return kClient[index - 1];
   if (index >= 64 && index < 64 + kServer.size()) return kServer[index - 64];

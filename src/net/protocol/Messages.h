@@ -21,7 +21,7 @@ enum class MessageType : std::uint8_t {
   // server to client
   Welcome = 64, Refused, Pong, RoomList, OpFailed, Joined, Left, PlayerEntered, PlayerLeft, RoomProps,
   PlayerProps, RoomFlags, MasterChanged, Instantiated, Destroyed, CallRelay, StreamRelay, SceneLoad,
-  PlayerNickname,
+  PlayerNickname, Redirect,
 };
 
 // ENet channels: everything whose order matters goes reliable and ordered on channel 0; the state streams
@@ -154,6 +154,12 @@ struct SceneLoadMsg { static constexpr auto kType = MessageType::SceneLoad; stat
 struct PlayerNicknameMsg { static constexpr auto kType = MessageType::PlayerNickname; static constexpr int kVersion = 1;
   std::int32_t actor = 0; std::string nickname; BB_FIELDS(actor, nickname) };
 
+// The answer to a join (by name, or random) whose room lives on another server of the fleet: the client
+// connects there and asks for the room by name. `operation` is the request it answers (Operation).
+struct RedirectMsg { static constexpr auto kType = MessageType::Redirect; static constexpr int kVersion = 1;
+  std::int32_t operation = 0; std::string host; std::int32_t port = 0; std::string room;
+  BB_FIELDS(operation, host, port, room) };
+
 #undef BB_FIELDS
 
 using ClientMessage =
@@ -163,7 +169,7 @@ using ClientMessage =
 using ServerMessage =
     std::variant<WelcomeMsg, RefusedMsg, PongMsg, RoomListMsg, OpFailedMsg, JoinedMsg, LeftMsg, PlayerEnteredMsg,
                  PlayerLeftMsg, RoomPropsMsg, PlayerPropsMsg, RoomFlagsMsg, MasterChangedMsg, InstantiatedMsg,
-                 DestroyedMsg, CallRelayMsg, StreamRelayMsg, SceneLoadMsg, PlayerNicknameMsg>;
+                 DestroyedMsg, CallRelayMsg, StreamRelayMsg, SceneLoadMsg, PlayerNicknameMsg, RedirectMsg>;
 
 struct DecodedClient {
   ClientMessage message;

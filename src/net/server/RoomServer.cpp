@@ -18,6 +18,7 @@ constexpr std::string_view kLog = "RoomServer";
 constexpr int kMaxEventsPerTurn = 8192;
 constexpr std::size_t kMaxRoomsListed = 500;
 constexpr std::size_t kMaxRelayBatchBytes = 16 * 1024;
+constexpr double kPublishPeriodSeconds = 0.1;  // the directory's copy of the rooms follows at most this often
 
 bool SameValue(const Value& a, const Value& b) { return a == b; }
 
@@ -121,12 +122,24 @@ RoomServer::~RoomServer() {
   transport_->Flush();
 }
 
+void RoomServer::UseDirectory(std::unique_ptr<RoomDirectory> directory) {
+  if (transport_ == nullptr) directory_ = std::move(directory);
+}
+
 bool RoomServer::Start() {
   if (transport_ != nullptr) return true;
+  const auto startDirectory = [this] {
+    if (directory_ == nullptr) return;
+    std::string host = config_.publicHost;
+    if (host.empty()) host = config_.host.empty() || config_.host == "0.0.0.0" ? "127.0.0.1" : config_.host;
+    directory_->Start(host, port_);
+    remoteRooms_ = directory_->RemoteRooms();
+  };
   if (given_ != nullptr) {
     transport_ = given_;
     transport_->SetListener(this);
     engine::Log::Info(kLog, "serving in process (region {}, at most {} rooms)", config_.region, config_.maxRooms);
+    startDirectory();
     return true;
   }
   // ENet answers no one once its slots are taken; keeping a few beyond the admitted clients lets the next
@@ -150,6 +163,7 @@ bool RoomServer::Start() {
   transport_->SetListener(this);
   engine::Log::Info(kLog, "listening on {}:{} (region {}, at most {} rooms)", config_.host, port_,
                     config_.region, config_.maxRooms);
+  startDirectory();
   return true;
 }
 
@@ -173,6 +187,7 @@ void RoomServer::Service(double waitSeconds) {
   const int handled = transport_->Service(wait, kMaxEventsPerTurn);
   FlushDueStreams();
   ExpireEmptyRooms();
+  PollDirectory();
   SendRoomLists();
   transport_->Flush();
   // A short pause between busy turns lets packets gather, so the per-peer walk is paid per batch rather
@@ -351,13 +366,28 @@ void RoomServer::OnCreateRoom(PeerState& peer, const CreateRoomMsg& message) {
   if (peer.room != nullptr) return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Already in a room");
   if (message.maxPlayers < 1 || message.maxPlayers > std::min(255, config_.maxPlayersPerRoom))
     return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "Seat count out of range");
+  if (peer.creating) return Fail(peer, Operation::Create, ErrorCode::InvalidRequest, "A creation is under way");
   std::string name = message.name;
+  if (!name.empty() && FindRoom(peer.gameVersion, name) != nullptr)
+    return Fail(peer, Operation::Create, ErrorCode::NameTaken, "A room with that name exists already");
+  if (directory_ != nullptr) {
+    // The name must be free on every server: the room is made once the directory grants it.
+    if (!name.empty() && FindRemote(peer.gameVersion, name) != nullptr)
+      return Fail(peer, Operation::Create, ErrorCode::NameTaken, "A room with that name exists already");
+    const std::uint64_t ticket = nextTicket_++;
+    pendingCreates_[ticket] = {peer.link, peer.id, peer.gameVersion, message};
+    peer.creating = true;
+    directory_->Claim(ticket, peer.gameVersion, name);
+    return;
+  }
   if (name.empty()) {
     do name = "room-" + std::to_string(nextRoomNumber_++);
     while (FindRoom(peer.gameVersion, name) != nullptr);
-  } else if (FindRoom(peer.gameVersion, name) != nullptr) {
-    return Fail(peer, Operation::Create, ErrorCode::NameTaken, "A room with that name exists already");
   }
+  CreateNamed(peer, message, std::move(name));
+}
+
+void RoomServer::CreateNamed(PeerState& peer, const CreateRoomMsg& message, std::string name) {
   auto room = std::make_unique<Room>();
   room->gameVersion = peer.gameVersion;
   room->name = std::move(name);
@@ -400,6 +430,7 @@ void RoomServer::CloseRooms(const std::function<bool(const Room&)>& which) {
   std::erase_if(rooms_, [&](const std::unique_ptr<Room>& room) {
     if (!which(*room)) return false;
     engine::Log::Info(kLog, "room \"{}\" closed", EscapeForLog(room->name));
+    if (directory_ != nullptr) directory_->Release(room->gameVersion, room->name);
     MarkLobbyDirty(room->gameVersion);
     return true;
   });
@@ -408,7 +439,11 @@ void RoomServer::CloseRooms(const std::function<bool(const Room&)>& which) {
 void RoomServer::OnJoinRoom(PeerState& peer, const JoinRoomMsg& message) {
   if (peer.room != nullptr) return Fail(peer, Operation::Join, ErrorCode::InvalidRequest, "Already in a room");
   Room* room = FindRoom(peer.gameVersion, message.name);
-  if (room == nullptr) return Fail(peer, Operation::Join, ErrorCode::RoomNotFound, "Room not found");
+  if (room == nullptr) {
+    if (const RemoteRoom* remote = FindRemote(peer.gameVersion, message.name))
+      if (Redirect(peer, Operation::Join, *remote)) return;
+    return Fail(peer, Operation::Join, ErrorCode::RoomNotFound, "Room not found");
+  }
   if (!room->open) return Fail(peer, Operation::Join, ErrorCode::RoomClosed, "Room closed");
   if (static_cast<int>(room->members.size()) >= room->maxPlayers)
     return Fail(peer, Operation::Join, ErrorCode::RoomFull, "Room full");
@@ -427,6 +462,20 @@ void RoomServer::OnJoinRandom(PeerState& peer, const JoinRandomMsg& message) {
       return found != room->properties.end() && SameValue(found->second, wanted.second);
     });
     if (matches) return Enter(peer, *room);
+  }
+  // No room here fits: another server's might. Its record may be a refresh old; that server checks again.
+  if (remoteRooms_ != nullptr) {
+    for (const auto& remote : *remoteRooms_) {
+      const DirectoryRoom& room = remote.room;
+      if (room.gameVersion != peer.gameVersion || !room.open || !room.visible) continue;
+      if (room.players >= room.maxPlayers) continue;
+      if (message.maxPlayers != 0 && room.maxPlayers != message.maxPlayers) continue;
+      const bool matches = std::all_of(message.expected.begin(), message.expected.end(), [&](const auto& wanted) {
+        auto found = room.listed.find(wanted.first);
+        return found != room.listed.end() && SameValue(found->second, wanted.second);
+      });
+      if (matches && Redirect(peer, Operation::JoinRandom, remote)) return;
+    }
   }
   Fail(peer, Operation::JoinRandom, ErrorCode::NoMatchFound, "No match found");
 }
@@ -738,6 +787,7 @@ void RoomServer::FitRoomList(RoomListMsg& list) const {
 }
 
 void RoomServer::MarkLobbyDirty(const std::string& gameVersion) {
+  publishDue_ = true;
   if (std::find(dirtyLobbies_.begin(), dirtyLobbies_.end(), gameVersion) == dirtyLobbies_.end())
     dirtyLobbies_.push_back(gameVersion);
 }
@@ -754,6 +804,13 @@ void RoomServer::SendRoomLists() {
       list.rooms.push_back({room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
                             room->open, Listed(*room)});
     }
+    // Then the other servers' rooms, under the same rule; a name is unique in the fleet, so none repeats.
+    if (remoteRooms_ != nullptr)
+      for (const auto& remote : *remoteRooms_) {
+        const DirectoryRoom& room = remote.room;
+        if (room.gameVersion != version || !room.visible || !room.open || room.players <= 0) continue;
+        list.rooms.push_back({room.name, room.players, room.maxPlayers, room.open, room.listed});
+      }
     FitRoomList(list);
     std::string bytes;
     for (auto& [enet, peer] : peers_) {
@@ -763,6 +820,70 @@ void RoomServer::SendRoomLists() {
     }
   }
   dirtyLobbies_.clear();
+}
+
+const RemoteRoom* RoomServer::FindRemote(const std::string& gameVersion, const std::string& name) const {
+  if (remoteRooms_ == nullptr) return nullptr;
+  for (const auto& remote : *remoteRooms_)
+    if (remote.room.name == name && remote.room.gameVersion == gameVersion) return &remote;
+  return nullptr;
+}
+
+// Not logged, like a failure: the client is told where to go, and goes.
+bool RoomServer::Redirect(PeerState& peer, Operation operation, const RemoteRoom& room) {
+  if (room.host.empty() || room.port == 0) return false;
+  Send(peer, RedirectMsg{static_cast<std::int32_t>(operation), room.host, room.port, room.room.name});
+  return true;
+}
+
+void RoomServer::PollDirectory() {
+  if (directory_ == nullptr) return;
+  for (const NameClaim& claim : directory_->TakeClaims()) {
+    auto pending = pendingCreates_.find(claim.ticket);
+    if (pending == pendingCreates_.end()) continue;
+    const PendingCreate create = std::move(pending->second);
+    pendingCreates_.erase(pending);
+    auto found = peers_.find(create.link);
+    PeerState* peer = found == peers_.end() ? nullptr : found->second.get();
+    if (peer != nullptr && peer->id != create.peerId) peer = nullptr;  // the link was reused
+    if (peer != nullptr) peer->creating = false;
+    const bool usable = peer != nullptr && !peer->closing && peer->room == nullptr;
+    if (!claim.granted) {
+      if (usable)
+        Fail(*peer, Operation::Create, claim.taken ? ErrorCode::NameTaken : ErrorCode::ServerFull, claim.error);
+      continue;
+    }
+    if (!usable) {
+      directory_->Release(create.gameVersion, claim.name);  // the creator went while the claim travelled
+      continue;
+    }
+    if (FindRoom(peer->gameVersion, claim.name) != nullptr) {  // a room here holds the name already
+      Fail(*peer, Operation::Create, ErrorCode::NameTaken, "A room with that name exists already");
+      continue;
+    }
+    CreateNamed(*peer, create.message, claim.name);
+    if (peer->room == nullptr || peer->room->name != claim.name)
+      directory_->Release(peer->gameVersion, claim.name);  // refused after all (a limit): the name is free again
+  }
+  if (directory_->RemoteGeneration() != remoteGeneration_) {
+    remoteGeneration_ = directory_->RemoteGeneration();
+    remoteRooms_ = directory_->RemoteRooms();
+    for (const auto& [link, peer] : peers_)
+      if (peer->inLobby && peer->room == nullptr) MarkLobbyDirty(peer->gameVersion);
+  }
+  PublishRooms();
+}
+
+void RoomServer::PublishRooms() {
+  if (!publishDue_ || Now() - lastPublish_ < kPublishPeriodSeconds) return;
+  publishDue_ = false;
+  lastPublish_ = Now();
+  std::vector<DirectoryRoom> rooms;
+  rooms.reserve(rooms_.size());
+  for (const auto& room : rooms_)
+    rooms.push_back({room->gameVersion, room->name, static_cast<std::int32_t>(room->members.size()), room->maxPlayers,
+                     room->open, room->visible, Listed(*room)});
+  directory_->Publish(std::move(rooms));
 }
 
 }  // namespace net

@@ -23,6 +23,13 @@
 //   The log: one info line per connection, per room joined or created, per room left and per disconnect;
 //     failed requests (a room not found, a full server) are not logged, the peer is told; text from peers
 //     is escaped (EscapeForLog).
+//
+// In a fleet (a RoomDirectory given before Start) the server lists its rooms in the directory and reads the
+// other servers' there. The room list and random joins span the fleet, this server's own rooms first; a join
+// by name or a random join that lands in another server's room is answered with a Redirect to that server's
+// address. Room names are claimed in the directory before the room is made, so a name is unique across the
+// fleet; a creation waits for the claim (a few milliseconds, on the directory's thread) and fails with
+// NameTaken when another server holds the name, or with ServerFull when the directory cannot be reached.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,6 +40,7 @@
 
 #include "engine/core/Clock.h"
 #include "net/server/Room.h"
+#include "net/server/RoomDirectory.h"
 #include "net/server/ServerConfig.h"
 #include "net/transport/Transport.h"
 
@@ -50,6 +58,7 @@ struct PeerState {
   std::int32_t actor = 0;
   double windowStart = 0;
   int windowMessages = 0;
+  bool creating = false;  // a room creation waits for its name claim
 };
 
 struct ServerStats {
@@ -70,6 +79,8 @@ class RoomServer final : private TransportHandler {
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;
 
+  // Makes the server one of a fleet sharing `directory`. Call before Start; without it the server is alone.
+  void UseDirectory(std::unique_ptr<RoomDirectory> directory);
   // Binds the UDP port (or takes over the given transport's incoming peers); false (with a log line) when
   // that fails.
   bool Start();
@@ -84,6 +95,7 @@ class RoomServer final : private TransportHandler {
   double Now() const { return clock_.Now(); }
   std::size_t RoomCount() const { return rooms_.size(); }
   std::size_t PeerCount() const { return peers_.size(); }
+  bool InFleet() const { return directory_ != nullptr; }
   ServerStats Stats() const;
   const ServerConfig& Config() const { return config_; }
 
@@ -122,6 +134,11 @@ class RoomServer final : private TransportHandler {
   void OnLoadScene(PeerState& peer, const LoadSceneMsg& message);
 
   Room* FindRoom(const std::string& gameVersion, const std::string& name);
+  void CreateNamed(PeerState& peer, const CreateRoomMsg& message, std::string name);
+  bool Redirect(PeerState& peer, Operation operation, const RemoteRoom& room);
+  const RemoteRoom* FindRemote(const std::string& gameVersion, const std::string& name) const;
+  void PollDirectory();
+  void PublishRooms();
   void Enter(PeerState& peer, Room& room, bool created = false);
   // `log`: one info line for the leave (a disconnect writes its own line instead).
   void LeaveRoom(PeerState& peer, bool inactive, bool log);
@@ -151,6 +168,20 @@ class RoomServer final : private TransportHandler {
   std::vector<std::string> dirtyLobbies_;     // game versions whose room list changed
   double lastRoomList_ = -1e9;
   ServerStats stats_;
+
+  struct PendingCreate {
+    PeerId link = 0;
+    std::uint32_t peerId = 0;
+    std::string gameVersion;
+    CreateRoomMsg message;
+  };
+  std::unique_ptr<RoomDirectory> directory_;
+  std::shared_ptr<const std::vector<RemoteRoom>> remoteRooms_;
+  std::uint64_t remoteGeneration_ = 0;
+  std::unordered_map<std::uint64_t, PendingCreate> pendingCreates_;  // by claim ticket
+  std::uint64_t nextTicket_ = 1;
+  bool publishDue_ = true;
+  double lastPublish_ = -1e9;
 };
 
 }  // namespace net

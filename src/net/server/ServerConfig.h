@@ -15,6 +15,14 @@ struct ServerConfig {
   std::string host = "0.0.0.0";
   std::uint16_t port = 27500;           // 0 picks a free port (the embedded server does)
   std::string region = "local";         // the name clients show as their region
+  // The shared room directory of a fleet of servers, "redis://HOST:PORT"; empty for a server alone (the
+  // embedded one, or one standalone server), which needs none.
+  std::string directory;
+  // The address other servers send clients to for this server's rooms. Empty: `host`, or 127.0.0.1 when
+  // that is 0.0.0.0 (a fleet on one machine); a fleet over several machines names each one's own.
+  std::string publicHost;
+  // A server that stops refreshing its directory entry (it died) drops out of the fleet this long after.
+  double directoryTtlSeconds = 3.0;
   // Connected clients. Over ENet the last kRefusalSlots of the host's 4095 are kept to tell newcomers that
   // the server is full, so a host serves at most 4095 minus those, whatever is asked.
   int maxPeers = 4095;

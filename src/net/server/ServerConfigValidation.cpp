@@ -5,6 +5,8 @@
 #include <enet/enet.h>
 #include <fmt/format.h>
 
+#include "net/server/RedisRoomDirectory.h"
+
 namespace net {
 namespace {
 
@@ -58,6 +60,8 @@ const Setting kSettings[] = {
      [](const ServerConfig& c) { return c.streamBatchSeconds * 1000.0; }},
     {{"roomListPeriodSeconds", 0, 60, "seconds", ""}, [](const ServerConfig& c) { return c.roomListPeriodSeconds; }},
     {{"turnPauseSeconds", 0, 0.1, "seconds", ""}, [](const ServerConfig& c) { return c.turnPauseSeconds; }},
+    {{"--directory-ttl", 0.3, 60, "seconds", "a server refreshes its entry three times in that time"},
+     [](const ServerConfig& c) { return c.directoryTtlSeconds; }},
 };
 
 bool InRange(const ServerSettingRange& range, double value) {
@@ -73,6 +77,9 @@ std::vector<ServerConfigError> Validate(const ServerConfig& config) {
     if (InRange(setting.range, value)) continue;
     errors.push_back({std::string(setting.range.option), DescribeOutOfRange(setting.range, fmt::format("{}", value))});
   }
+  std::string error;
+  if (!config.directory.empty() && !ParseDirectoryUrl(config.directory, error))
+    errors.push_back({"--directory", "--directory: " + error});
   return errors;
 }
 
