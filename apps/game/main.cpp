@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "match/hud/HudGallery.h"
+#include "matchmaking/lobby/CustomGamesScene.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
@@ -34,6 +35,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
+  bb::RegisterCustomGamesScene();
   shooter::RegisterSandboxScene();
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
