@@ -11,6 +11,7 @@
 #include "GameOptions.h"
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -85,6 +86,10 @@ class RoomConnection {
     app_.AddSystem(network_.get());
   }
   ~RoomConnection() {
+    // Objects kept across scenes (the connector) leave the room while its client still lives.
+    for (engine::GameObject* object : std::vector<engine::GameObject*>(app_.world().Objects()))
+      engine::GameObject::Destroy(*object);
+    app_.world().FlushDestroyed();
     app_.RemoveSystem(network_.get());
     if (embedded_) app_.RemoveSystem(embedded_.get());
   }

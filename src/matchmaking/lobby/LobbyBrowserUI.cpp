@@ -75,9 +75,9 @@ LobbyBrowserUI& LobbyBrowserUI::Build(GameObject& parent, const Widgets& widgets
   lobby.listStatusText = menu::TextOf(menu::InkLabel("ListStatus", browser, {0, 150}, {1000, 80}, "", 38));
 
   lobby.mapNameText = menu::TextOf(menu::InkLabel("MapName", browser, {-270, -50}, {480, 50}, "", 36));
-  lobby.mapSelector = widgets.selector(browser, {-270, -150}, {480, 140});
+  lobby.mapSelector = widgets.selector(browser, {-270, -160}, {480, 110});
   menu::InkLabel("SeatsCaption", browser, {270, -50}, {480, 50}, "Seats", 36);
-  lobby.playerNumberSelector = widgets.selector(browser, {270, -150}, {480, 140});
+  lobby.playerNumberSelector = widgets.selector(browser, {270, -160}, {480, 110});
   std::vector<shooter::OptionItem> seats;
   for (int count = MinSeats; count <= MaxSeats; ++count)
     seats.push_back({std::to_string(count) + " players", {}, count});
@@ -159,7 +159,11 @@ void LobbyBrowserUI::Listen(Connector& connector) {
   connector.onLeaveRoom.Listen(*this, [this] { OnLeftRoom(); });
   connector.onPlayerJoin.Listen(*this, [this](const net::Player& player) { OnPlayerJoined(player); });
   connector.onPlayerLeave.Listen(*this, [this](const net::Player& player) { OnPlayerLeft(player); });
-  chat_.Attach(connector.service(), [this](const std::string& sender, const std::string& text) {
+  AttachChat(connector.service());
+}
+
+void LobbyBrowserUI::AttachChat(net::RoomService* service) {
+  chat_.Attach(service, [this](const std::string& sender, const std::string& text) {
     if (shooter::ChatBox* box = chatSystem.get()) box->AddLine({shooter::ChatLineKind::Player, sender, text});
   });
 }
@@ -200,6 +204,9 @@ void LobbyBrowserUI::OnDestroy() { StopListening(); }
 
 void LobbyBrowserUI::Update() {
   if (!shown_) return;
+  // The connector finds its room connection when it wakes, which may come after the lobby was shown.
+  if (Connector* connector = listening_.get(); connector && chat_.service() != connector->service())
+    AttachChat(connector->service());
   if (Text* text = mapNameText.get()) {
     const shooter::OptionItem* map = mapSelector ? mapSelector->selected() : nullptr;
     text->SetText(map ? "Map: " + map->name : "Map");

@@ -105,6 +105,7 @@ class LobbyBrowserUI final : public engine::Component {
   void FillMapSelector();
   void Listen(Connector& connector);
   void StopListening();
+  void AttachChat(net::RoomService* service);
   net::RoomService* Room() const;
 
   bool shown_ = false;

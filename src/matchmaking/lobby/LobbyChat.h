@@ -35,6 +35,7 @@ class LobbyChat final : private net::RoomCallbacks {
 
   // Listens to `service` (nullptr: stops listening) and tells `onLine` of each line said there.
   void Attach(net::RoomService* service, LineHandler onLine);
+  net::RoomService* service() const { return service_; }
   // Says `text` in the current room. False (nothing sent) when not in a room or nothing is left of it.
   bool Send(std::string_view text);
 

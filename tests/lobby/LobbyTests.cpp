@@ -1,0 +1,402 @@
+// The custom-games menu panel and lobby against a real room server in the process, over ENet on a local
+// UDP port (the standalone server's core on a thread of its own). The panel's client runs in a fast frame
+// loop with the network system; the other players are plain room clients serviced alongside it, which
+// send and read chat lines the way any client does: through their own player properties.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "data/ProtoDataLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "matchmaking/Connector.h"
+#include "matchmaking/lobby/CustomGamesScene.h"
+#include "matchmaking/lobby/LobbyBrowserUI.h"
+#include "matchmaking/lobby/LobbyChat.h"
+#include "matchmaking/lobby/SampleMainMenu.h"
+#include "meta/NameRules.h"
+#include "meta/PlayerModel.h"
+#include "net/NetHarness.h"
+#include "net/engine/NetworkSystem.h"
+#include "platform/MenuMessage.h"
+#include "shooter/LobbyWidgetViews.h"
+#include "startup/DataCarrier.h"
+
+namespace {
+
+using bb::Connector;
+using bb::LobbyBrowserUI;
+using bb::LobbyChat;
+using bb::SampleMainMenu;
+
+class LobbyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Started());
+    net::ConnectSettings settings;
+    settings.port = server.Port();
+    settings.peerTimeoutSeconds = 2.0;
+    settings.connectTimeoutSeconds = 3.0;
+    client.SetAppSettings(settings);
+    engine::ApplicationConfig config;
+    config.fast = true;
+    config.createWindow = false;
+    app = std::make_unique<engine::Application>(config);
+    app->AddSystem(&network);
+
+    auto text = engine::Resources::LoadText("ProtoData");
+    ASSERT_TRUE(text);
+    data = bb::ProtoDataLoader::ReadDocument(*text);
+    bb::ProtoDataLoader::Instance().SetData(data);
+    bb::PlayerModel::Instance().Trophies = 0;
+    bb::DataCarrier::chosenCharacter = bb::HeroType::Rifler;
+    bb::DataCarrier::chosenCharacterLevel = 2;
+    bb::DataCarrier::chosenHat = -1;
+    engine::Random::Seed(5);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetString(SampleMainMenu::NameKey, "Host");
+    shooter::MenuMessage::Take();
+    engine::SceneManager::Register("Match", [this] { ++matchScenesBuilt; });
+  }
+  void TearDown() override {
+    app.reset();
+    bb::ProtoDataLoader::Instance().SetData(nullptr);
+    shooter::MenuMessage::Take();
+  }
+
+  // The developer scene's objects, its connector connected and in the lobby.
+  void Open() {
+    panel = &bb::BuildCustomGamesScene();
+    lobby = panel->lobby.get();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return client.InLobby(); })) << "no lobby";
+    StepFor(3);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, std::initializer_list<nettest::TestClient*> others = {}, double seconds = 6.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (auto* other : others) other->client.Service();
+      app->Step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  void StepFor(int frames, std::initializer_list<nettest::TestClient*> others = {}) {
+    for (int i = 0; i < frames; ++i) {
+      for (auto* other : others) other->client.Service();
+      app->Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  }
+
+  bool Connect(nettest::TestClient& other) {
+    return other.client.Connect(other.settings) &&
+           nettest::Pump({&other}, [&] { return other.client.State() == net::ClientState::ConnectedToMaster; });
+  }
+  // Another player hosts a custom game as the connector would make it.
+  bool HostElsewhere(nettest::TestClient& other, const std::string& map, int seats, bool bots) {
+    const auto properties = Connector::CustomGameProperties(map, bots, false, false, false,
+                                                            Connector::GenerateRandomSpawnPoints());
+    return Connect(other) && other.client.CreateRoom(other.settings.nickname, Connector::CustomGameOptions(seats, properties)) &&
+           nettest::Pump({&other}, [&] { return other.client.InRoom(); });
+  }
+  void Say(nettest::TestClient& other, const std::string& text, int sequence) {
+    other.client.SetPlayerProperties(other.client.LocalPlayer()->actorNumber,
+                                     {{LobbyChat::LineKey, net::Value(text)}, {LobbyChat::SequenceKey, net::Value(sequence)}});
+  }
+  // The chat as its box shows it.
+  std::string ChatText() const {
+    auto* box = dynamic_cast<shooter::ChatBoxView*>(lobby->chatSystem.get());
+    return box ? box->Render() : std::string("<no chat box>");
+  }
+  bool ChatHas(const std::string& line) const { return ChatText().find(line) != std::string::npos; }
+  std::vector<std::string> RoomRowNames() const {
+    std::vector<std::string> names;
+    for (auto* row : lobby->roomRows()) names.push_back(row->roomName());
+    return names;
+  }
+  std::vector<std::string> PlayerRowTexts() const {
+    std::vector<std::string> texts;
+    for (auto* row : lobby->playerRows()) texts.push_back(static_cast<shooter::PlayerRowView*>(row)->text());
+    return texts;
+  }
+  bool StartUsable() const { return lobby->startBTN && lobby->startBTN->interactable; }
+  // Lines another client received as chat from the player `actor`.
+  std::vector<std::string> LinesSeenBy(const nettest::TestClient& other, int speaker) const {
+    std::vector<std::string> lines;
+    for (const auto& [actor, changed] : other.recorder.playerChanges)
+      if (const std::string* text = net::Find<std::string>(changed, LobbyChat::LineKey); text && actor == speaker)
+        lines.push_back(*text);
+    return lines;
+  }
+
+  nettest::ServerThread server;
+  net::RoomClient client{engine::SystemClock::Shared()};
+  net::NetworkSystem network{client};
+  std::unique_ptr<engine::Application> app;  // destroyed first: the connector leaves the client before it goes
+  std::shared_ptr<bb::ProtoData> data;
+  SampleMainMenu* panel = nullptr;
+  LobbyBrowserUI* lobby = nullptr;
+  int matchScenesBuilt = 0;
+};
+
+TEST(LobbyChatClean, KeepsPrintableTextAndBoundsIt) {
+  const std::string longLine(300, 'a');
+  const struct {
+    std::string in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"hello there", "hello there"},
+      {"  padded\t\tand   spaced  ", "padded and spaced"},
+      {"line\nbreak\r\nand\x1b[31mescape", "line break and[31mescape"},
+      {"bad \xff\xfe bytes \xc3", "bad bytes"},
+      {"overlong \xc0\xaf slash", "overlong slash"},
+      {"Grüße, 世界 🦦", "Grüße, 世界 🦦"},
+      {"sep\xe2\x80\xa8" "arated", "separated"},
+      {"", std::nullopt},
+      {" \t\n ", std::nullopt},
+      {"\x01\x02\x7f", std::nullopt},
+      {longLine, std::string(LobbyChat::MaxChars, 'a')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LobbyChat::Clean(c.in), c.out) << c.in;
+  // Cut by characters, never inside one.
+  std::string otters;
+  for (int i = 0; i < 200; ++i) otters += "\xc3\xb6";
+  const auto cut = LobbyChat::Clean(otters);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->size(), 2 * LobbyChat::MaxChars);
+}
+
+TEST_F(LobbyTest, StatusNameAndFrameRateFollowTheConnection) {
+  engine::PlayerPrefs::DeleteKey(SampleMainMenu::NameKey);
+  panel = &bb::BuildCustomGamesScene();
+  lobby = panel->lobby.get();
+  StepFor(2);
+  // No stored name: a drawn one from the name lists, stored and used as the nickname.
+  const std::string drawn = engine::PlayerPrefs::GetString(SampleMainMenu::NameKey);
+  const auto space = drawn.find(' ');
+  ASSERT_NE(space, std::string::npos) << drawn;
+  EXPECT_NE(std::find(bb::NameRules::Adjectives.begin(), bb::NameRules::Adjectives.end(), drawn.substr(0, space)),
+            bb::NameRules::Adjectives.end());
+  EXPECT_NE(std::find(bb::NameRules::Nouns.begin(), bb::NameRules::Nouns.end(), drawn.substr(space + 1)),
+            bb::NameRules::Nouns.end());
+  EXPECT_EQ(client.Nickname(), drawn);
+  EXPECT_EQ(panel->playerNameInput->text(), drawn);
+
+  EXPECT_EQ(panel->connectionStatusText->text, "Finding network...");
+  EXPECT_EQ(panel->connectionStatusText->color, SampleMainMenu::NotReadyColor);
+  EXPECT_FALSE(panel->findMatchBTN->interactable);
+  EXPECT_FALSE(panel->customMatchBTN->interactable);
+
+  ASSERT_TRUE(StepUntil([&] { return client.InLobby(); }));
+  StepFor(2);
+  EXPECT_EQ(panel->connectionStatusText->text,
+            "Connected! (" + client.Region() + ") | Ping: " + std::to_string(client.PingMs()));
+  EXPECT_EQ(panel->connectionStatusText->color, SampleMainMenu::ReadyColor);
+  EXPECT_TRUE(panel->findMatchBTN->interactable);
+  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
+
+  // A typed name replaces it; a blank one is refused and the field gets the stored name back.
+  panel->playerNameInput->SetText("  Captain Mole ");
+  panel->SetPlayerName();
+  EXPECT_EQ(engine::PlayerPrefs::GetString(SampleMainMenu::NameKey), "Captain Mole");
+  EXPECT_EQ(client.Nickname(), "Captain Mole");
+  panel->SetPlayerName("   ");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(SampleMainMenu::NameKey), "Captain Mole");
+  EXPECT_EQ(panel->playerNameInput->text(), "Captain Mole");
+  panel->RandomizeName();
+  EXPECT_EQ(panel->playerNameInput->text(), engine::PlayerPrefs::GetString(SampleMainMenu::NameKey));
+  EXPECT_EQ(client.Nickname(), panel->playerNameInput->text());
+
+  EXPECT_TRUE(panel->frameRateSetting->isOn()) << "the app runs at 60";
+  panel->frameRateSetting->SetIsOn(false);
+  EXPECT_EQ(app->targetFrameRate(), 30);
+  panel->frameRateSetting->SetIsOn(true);
+  EXPECT_EQ(app->targetFrameRate(), 60);
+}
+
+TEST_F(LobbyTest, ListShowsOpenCustomGamesOnly) {
+  Open();
+  EXPECT_EQ(lobby->listStatusText->text, LobbyBrowserUI::NoGamesText);
+  EXPECT_TRUE(lobby->roomRows().empty());
+  EXPECT_TRUE(lobby->browserPanel->activeSelf());
+  EXPECT_FALSE(lobby->roomPanel->activeSelf());
+
+  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient searcher(server.Port(), "Searcher");
+  ASSERT_TRUE(HostElsewhere(bob, "Canyon", 4, false));
+  ASSERT_TRUE(Connect(searcher));
+  net::RoomOptions matchmaking;
+  matchmaking.maxPlayers = 8;
+  matchmaking.customProperties = {{"isInMatchmaking", net::Value(true)}, {"map", net::Value(std::string("Meadow"))}};
+  matchmaking.lobbyProperties = {"isInMatchmaking", "map"};
+  ASSERT_TRUE(searcher.client.CreateRoom("", matchmaking));
+  ASSERT_TRUE(StepUntil([&] { return !lobby->roomRows().empty(); }, {&bob, &searcher}));
+  StepFor(30, {&bob, &searcher});
+  EXPECT_EQ(RoomRowNames(), std::vector<std::string>{"Bob"}) << "the matchmaking room is not a custom game";
+  EXPECT_EQ(lobby->listStatusText->text, "");
+  auto* row = static_cast<shooter::RoomRowView*>(lobby->roomRows().front());
+  EXPECT_EQ(row->label->text, "Bob  1/4");
+
+  bob.client.LeaveRoom();
+  ASSERT_TRUE(StepUntil([&] { return lobby->roomRows().empty(); }, {&bob, &searcher}));
+  EXPECT_EQ(lobby->listStatusText->text, LobbyBrowserUI::NoGamesText);
+}
+
+TEST_F(LobbyTest, ASecondPlayerJoinsChatsAndLeaves) {
+  Open();
+  lobby->mapSelector->Select(2);
+  lobby->playerNumberSelector->Select(0);  // 2 seats
+  lobby->Create();
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }));
+  StepFor(2);
+  EXPECT_TRUE(lobby->roomPanel->activeSelf());
+  EXPECT_FALSE(lobby->browserPanel->activeSelf());
+  const std::string map = lobby->mapSelector->selected()->name;
+  EXPECT_EQ(lobby->chosenMapText->text, map);
+  EXPECT_EQ(lobby->chosenPlayerNumberText->text, "2");
+  EXPECT_EQ(lobby->enableBotsText->text, "No");
+  EXPECT_EQ(lobby->currentNumberOfPlayersInRoomText->text, "Players (1/2)");
+  EXPECT_EQ(PlayerRowTexts(), std::vector<std::string>{"Host (host) (you)"});
+  EXPECT_FALSE(StartUsable()) << "alone without bots the host cannot start";
+  EXPECT_EQ(panel->connectionStatusText->text, "Finding network...") << "in a room the menu is not ready";
+
+  nettest::TestClient bob(server.Port(), "Bob");
+  ASSERT_TRUE(Connect(bob));
+  bob.client.SetAutomaticallySyncScene(true);
+  ASSERT_TRUE(bob.client.JoinRoom("Host"));
+  ASSERT_TRUE(StepUntil([&] { return ChatHas("Bob joined the game."); }, {&bob}));
+  EXPECT_EQ(PlayerRowTexts(), (std::vector<std::string>{"Host (host) (you)", "Bob"}));
+  EXPECT_EQ(lobby->currentNumberOfPlayersInRoomText->text, "Players (2/2)");
+  StepFor(2, {&bob});
+  EXPECT_TRUE(StartUsable());
+
+  // Bob speaks; the host's box shows his line under his room name.
+  Say(bob, "hi\nthere", 1);
+  ASSERT_TRUE(StepUntil([&] { return ChatHas("Bob: hi there"); }, {&bob}));
+  Say(bob, "hi\nthere", 2);
+  ASSERT_TRUE(StepUntil([&] { return ChatText().find("Bob: hi there") != ChatText().rfind("Bob: hi there"); }, {&bob}))
+      << "the same words said twice are two lines";
+
+  // The host speaks through the chat box; Bob gets it as the host's line, and so does the host.
+  auto* box = static_cast<shooter::ChatBoxView*>(lobby->chatSystem.get());
+  box->Submit("  ready when you are  ");
+  const int host = client.LocalPlayer()->actorNumber;
+  ASSERT_TRUE(StepUntil([&] { return !LinesSeenBy(bob, host).empty() && ChatHas("Host: ready when you are"); }, {&bob}));
+  EXPECT_EQ(LinesSeenBy(bob, host), std::vector<std::string>{"ready when you are"});
+  box->Submit("   ");
+  StepFor(20, {&bob});
+  EXPECT_EQ(LinesSeenBy(bob, host).size(), 1u) << "a blank line is not sent";
+
+  bob.client.LeaveRoom();
+  ASSERT_TRUE(StepUntil([&] { return ChatHas("Bob left the game."); }, {&bob}));
+  EXPECT_EQ(PlayerRowTexts(), std::vector<std::string>{"Host (host) (you)"});
+  EXPECT_FALSE(StartUsable());
+  const std::vector<std::string> expectedOrder = {"Bob joined the game.", "Bob: hi there", "Bob: hi there",
+                                                  "Host: ready when you are", "Bob left the game."};
+  std::size_t at = 0;
+  for (const auto& line : expectedOrder) {
+    at = ChatText().find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " out of order in:\n" << ChatText();
+    ++at;
+  }
+
+  lobby->Leave();
+  ASSERT_TRUE(StepUntil([&] { return !client.InRoom() && client.InLobby(); }));
+  StepFor(2);
+  EXPECT_TRUE(lobby->browserPanel->activeSelf());
+  EXPECT_FALSE(lobby->roomPanel->activeSelf());
+  EXPECT_EQ(ChatText(), "") << "leaving forgets the chat";
+}
+
+TEST_F(LobbyTest, TheHostStartsAndTheMatchLoadsForTheRoom) {
+  Open();
+  lobby->playerNumberSelector->Select(1);  // 3 seats
+  lobby->enableBotsOption->SetIsOn(true);
+  lobby->Create();
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }));
+  StepFor(2);
+  EXPECT_EQ(lobby->enableBotsText->text, "Yes");
+  EXPECT_TRUE(StartUsable()) << "with bots allowed the host may start alone";
+
+  nettest::TestClient bob(server.Port(), "Bob");
+  ASSERT_TRUE(Connect(bob));
+  bob.client.SetAutomaticallySyncScene(true);
+  ASSERT_TRUE(bob.client.JoinRoom("Host"));
+  ASSERT_TRUE(StepUntil([&] { return lobby->playerRows().size() == 2; }, {&bob}));
+
+  lobby->startBTN->Press();
+  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt == 1; }, {&bob}));
+  EXPECT_EQ(Connector::instance()->curBots().size(), 1u) << "one free seat, one bot";
+  ASSERT_TRUE(StepUntil([&] { return !bob.recorder.scenes.empty(); }, {&bob}));
+  EXPECT_EQ(bob.recorder.scenes.front(), "Match") << "the whole room follows";
+  const auto* names = net::Find<std::vector<std::string>>(bob.client.RoomProperties(), "botNames");
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->size(), 1u);
+  EXPECT_FALSE(client.IsOpen()) << "the room takes no one else";
+}
+
+TEST_F(LobbyTest, WhenTheHostLeavesBeforeTheStartTheNewMasterMayStart) {
+  Open();
+  nettest::TestClient bob(server.Port(), "Bob");
+  ASSERT_TRUE(HostElsewhere(bob, "Meadow", 4, true));
+  ASSERT_TRUE(StepUntil([&] { return !lobby->roomRows().empty(); }, {&bob}));
+  static_cast<shooter::RoomRowView*>(lobby->roomRows().front())->Join();
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom() && lobby->playerRows().size() == 2; }, {&bob}));
+  StepFor(2, {&bob});
+  EXPECT_EQ(PlayerRowTexts(), (std::vector<std::string>{"Bob (host)", "Host (you)"}));
+  EXPECT_EQ(lobby->enableBotsText->text, "Yes");
+  EXPECT_FALSE(StartUsable()) << "only the host starts";
+  lobby->StartGame();
+  StepFor(10, {&bob});
+  EXPECT_FALSE(Connector::instance()->startCustomGameNow()) << "a guest's start does nothing";
+
+  bob.client.LeaveRoom();
+  ASSERT_TRUE(StepUntil([&] { return client.IsMasterClient() && StartUsable(); }, {&bob}));
+  EXPECT_EQ(PlayerRowTexts(), std::vector<std::string>{"Host (host) (you)"});
+  EXPECT_TRUE(ChatHas("Bob left the game."));
+  lobby->startBTN->Press();
+  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt == 1; }));
+  EXPECT_EQ(Connector::instance()->curBots().size(), 3u);
+}
+
+TEST_F(LobbyTest, AFailedCreationShowsTheMessagePopup) {
+  Open();
+  nettest::TestClient squatter(server.Port(), "Host");  // a room already bears the host's name
+  ASSERT_TRUE(HostElsewhere(squatter, "Meadow", 4, false));
+  lobby->Create();
+  ASSERT_TRUE(StepUntil([&] { return panel->messagePopupObj->activeSelf(); }, {&squatter}));
+  EXPECT_EQ(panel->messagePopupText->text, LobbyBrowserUI::CreateFailedText);
+  EXPECT_FALSE(client.InRoom());
+  panel->CloseMessagePopup();
+  EXPECT_FALSE(panel->messagePopupObj->activeSelf());
+}
+
+TEST_F(LobbyTest, FindMatchShowsTheFindingPanelAndCountsTheRoom) {
+  Open();
+  panel->findMatchBTN->Press();
+  EXPECT_TRUE(panel->findingMatchPanel->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); })) << "no open room: the connector makes its own";
+  StepFor(3);
+  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "1/8");
+  EXPECT_TRUE(panel->findMatchCancelButtonObj->activeSelf());
+  EXPECT_FALSE(lobby->roomPanel->activeSelf()) << "the finding panel hides the room panel";
+  panel->CancelFindMatch();
+  ASSERT_TRUE(StepUntil([&] { return !client.InRoom(); }));
+  StepFor(2);
+  EXPECT_FALSE(panel->findingMatchPanel->activeSelf());
+  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
+}
+
+}  // namespace
