@@ -44,6 +44,15 @@ LobbyBrowserUI::Widgets MenuLookWidgets() {
     auto& chat = shooter::ChatBoxView::Build(parent, position, size);
     menu::SetPicture(chat.gameObject(), "PanelDark", Color::FromBytes(20, 22, 34, 200));
     chat.maxLineLength = LobbyChat::MaxChars;
+    if (Text* lines = chat.display.get()) {
+      lines->wrap = true;  // one chat line per text line, long ones folded
+      lines->verticalAlignment = TextVerticalAlign::Top;
+      lines->fontSize = 30;
+      // Clear of the panel's thick border above and the input field below.
+      auto* rect = lines->gameObject().GetComponent<RectTransform>();
+      rect->anchoredPosition = {0, 20};
+      rect->sizeDelta = {size.x - 50, size.y - 100};
+    }
     if (InputField* field = chat.input.get()) {
       field->characterLimit = static_cast<int>(LobbyChat::MaxChars);
       menu::SetPicture(field->gameObject(), "Slot", Color::FromBytes(250, 250, 250));
