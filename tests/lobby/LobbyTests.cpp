@@ -15,6 +15,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "matchmaking/Connector.h"
@@ -397,6 +401,46 @@ TEST_F(LobbyTest, FindMatchShowsTheFindingPanelAndCountsTheRoom) {
   StepFor(2);
   EXPECT_FALSE(panel->findingMatchPanel->activeSelf());
   EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
+}
+
+TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
+  engine::Graphics::Install(*app, {false, false, false});
+  engine::Screen::SetSize(1920, 1080);
+  engine::Input::SetScreenSize(1920, 1080);
+  Open();
+  nettest::TestClient bob(server.Port(), "Bob");
+  ASSERT_TRUE(HostElsewhere(bob, "Meadow", 4, false));
+  ASSERT_TRUE(StepUntil([&] { return lobby->roomRows().size() == 1; }, {&bob}));
+  StepFor(3, {&bob});
+
+  // Tab and Return reach the row's join button, between the list and the form.
+  std::vector<engine::Selectable*> reachable = engine::FocusNavigator::Candidates();
+  engine::Selectable* join = nullptr;
+  for (engine::Selectable* candidate : reachable)
+    if (candidate->gameObject().name == "Join") join = candidate;
+  ASSERT_NE(join, nullptr) << "the join button takes keyboard focus";
+  EXPECT_NE(std::find(reachable.begin(), reachable.end(), lobby->createBTN.get()), reachable.end());
+  EXPECT_NE(std::find(reachable.begin(), reachable.end(), panel->findMatchBTN.get()), reachable.end());
+  engine::FocusNavigator::SetFocused(join);
+  EXPECT_TRUE(engine::FocusNavigator::Submit());
+  ASSERT_TRUE(StepUntil([&] { return client.InRoom() && client.RoomName() == "Bob"; }, {&bob}));
+
+  // A tap on LEAVE (its centre: 270 left of the panel's middle at x 290, 410 below the screen's middle).
+  StepFor(3, {&bob});
+  auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    engine::Input::HandleEvent(event);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 960 + 290 - 270, 540 + 410);
+  StepFor(1, {&bob});
+  mouse(SDL_MOUSEBUTTONUP, 960 + 290 - 270, 540 + 410);
+  ASSERT_TRUE(StepUntil([&] { return !client.InRoom(); }, {&bob})) << "the tap left the room";
+  StepFor(3, {&bob});
+  engine::Graphics::Uninstall(*app);
 }
 
 }  // namespace
