@@ -1,6 +1,8 @@
 #include "matchmaking/lobby/CustomGamesScene.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -37,6 +39,7 @@ LobbyBrowserUI::Widgets MenuLookWidgets() {
     if (Text* label = selector.label.get()) {
       label->color = menu::Ink;
       label->bold = true;
+      label->gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, 0};  // no icon above it here
     }
     return selector;
   };
@@ -81,6 +84,21 @@ LobbyBrowserUI::Widgets MenuLookWidgets() {
   return widgets;
 }
 
+// The map's own picture (a file of the map folder, not a sprite sheet) over its name in the selector.
+void ShowMapIcon(shooter::OptionSelectorView& selector) {
+  Image* icon = selector.icon.get();
+  const shooter::OptionItem* map = selector.selected();
+  if (!icon || !map || map->icon.empty() || !Application::HasCurrent()) return;
+  SDL_Renderer* renderer = Application::Current().renderer();
+  if (!renderer) return;
+  std::shared_ptr<Texture> texture = Textures::Load(renderer, map->icon);
+  if (!texture) return;
+  icon->sprite = Sprite{};
+  icon->sprite.texture = texture;
+  icon->sprite.region = {0, 0, texture->width(), texture->height()};
+  icon->gameObject().SetActive(true);
+}
+
 }  // namespace
 
 SampleMainMenu& BuildCustomGamesScene() {
@@ -92,6 +110,20 @@ SampleMainMenu& BuildCustomGamesScene() {
   safe.GetComponent<RectTransform>()->StretchToParent();
   safe.AddComponent<SetCanvasSafeArea>();
   SampleMainMenu& panel = SampleMainMenu::Build(safe, MenuLookWidgets());
+  if (auto* maps = dynamic_cast<shooter::OptionSelectorView*>(panel.lobby->mapSelector.get())) {
+    // The picture between the arrows; the caption above already names the map.
+    if (Image* icon = maps->icon.get()) {
+      auto* rect = icon->gameObject().GetComponent<RectTransform>();
+      rect->anchoredPosition = {0, 0};
+      rect->sizeDelta = {220, 104};
+    }
+    if (Text* label = maps->label.get()) label->gameObject().SetActive(false);
+    Ref<shooter::OptionSelectorView> selector(*maps);
+    maps->onSelectionChanged.AddListener([selector](int) {
+      if (shooter::OptionSelectorView* live = selector.get()) ShowMapIcon(*live);
+    });
+    ShowMapIcon(*maps);
+  }
   panel.onBack.AddListener([] {
     if (SceneManager::Has("MainMenu")) SceneManager::LoadScene("MainMenu");
   });
