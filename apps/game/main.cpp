@@ -19,6 +19,7 @@
 #include "engine/render/Graphics.h"
 #include "match/hud/HudGallery.h"
 #include "matchmaking/lobby/CustomGamesScene.h"
+#include "matchmaking/lobby/LobbyScript.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
@@ -37,6 +38,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
   bb::RegisterCustomGamesScene();
+  bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {

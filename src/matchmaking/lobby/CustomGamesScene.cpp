@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "matchmaking/Connector.h"
+#include "matchmaking/lobby/LobbyScript.h"
 #include "matchmaking/lobby/SampleMainMenu.h"
 #include "meta/views/MenuStyle.h"
 #include "meta/views/MenuViews.h"
@@ -128,6 +129,11 @@ SampleMainMenu& BuildCustomGamesScene() {
     if (SceneManager::Has("MainMenu")) SceneManager::LoadScene("MainMenu");
   });
   panel.Show();
+  if (LobbyScript::Requested() != LobbyScript::Role::None) {
+    auto& script = canvas.AddComponent<LobbyScript>();
+    script.role = LobbyScript::Requested();
+    script.panel = panel;
+  }
   return panel;
 }
 
