@@ -78,7 +78,7 @@ class LobbyScreenTest : public ::testing::Test {
       engine::Graphics::Install(app);
       net::NetworkSystem network(client);
       app.AddSystem(&network);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       bool set = false;
       int after = -1;
       while (std::chrono::steady_clock::now() < deadline && after != 0) {

@@ -32,6 +32,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "platform/MenuMessage.h"
 #include "shooter/LobbyWidgetViews.h"
+#include "services/feedback/SafeArea.h"
 #include "startup/DataCarrier.h"
 
 namespace {
@@ -403,6 +404,56 @@ TEST_F(LobbyTest, FindMatchShowsTheFindingPanelAndCountsTheRoom) {
   EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
 }
 
+
+TEST_F(LobbyTest, EveryControlStaysInsideTheSafeAreaOfNarrowAndNotchedScreens) {
+  engine::Graphics::Install(*app, {false, false, false});
+  const struct {
+    const char* name;
+    int width, height;
+    bb::SafeRect safe;
+  } screens[] = {
+      {"16:9", 1920, 1080, {0, 0, 1920, 1080}},
+      // A landscape phone with its notch on the left and rounded corners: 132 px lost at each side, 63 below.
+      {"notched 19.5:9", 2340, 1080, {132, 63, 2340 - 264, 1080 - 63}},
+      {"4:3 tablet", 1440, 1080, {0, 0, 1440, 1080}},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    engine::Screen::SetSize(screen.width, screen.height);
+    engine::Input::SetScreenSize(screen.width, screen.height);
+    const bb::SafeRect safe = screen.safe;
+    bb::SafeArea::SetProvider([safe] { return safe; });
+    SampleMainMenu& built = bb::BuildCustomGamesScene();
+    StepFor(3);
+    // Show the room panel's controls as well as the list's, to measure them all.
+    built.lobby->roomPanel->SetActive(true);
+    built.lobby->Update();
+    StepFor(1);
+    engine::Transform* top = &built.gameObject().transform();
+    while (top->parent()) top = top->parent();
+    const engine::UiRect canvas = top->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+    const engine::UiRect area = built.gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+    // The panel spans the safe area (in canvas units, which the canvas scales from the screen's pixels).
+    EXPECT_NEAR(area.x / canvas.width, safe.x / screen.width, 0.002);
+    EXPECT_NEAR(area.width / canvas.width, safe.width / screen.width, 0.002);
+    EXPECT_NEAR(area.y / canvas.height, safe.y / screen.height, 0.002);
+    int measured = 0;
+    for (engine::Selectable* control : built.gameObject().GetComponentsInChildren<engine::Selectable>(true)) {
+      const engine::UiRect rect = control->GetComponent<engine::RectTransform>()->canvasRect();
+      ++measured;
+      EXPECT_GE(rect.x, area.x - 0.5f) << control->gameObject().name;
+      EXPECT_LE(rect.max().x, area.max().x + 0.5f) << control->gameObject().name;
+      EXPECT_GE(rect.y, area.y - 0.5f) << control->gameObject().name;
+      EXPECT_LE(rect.max().y, area.max().y + 0.5f) << control->gameObject().name;
+    }
+    EXPECT_GT(measured, 10);
+    engine::GameObject::Destroy(top->gameObject());
+    StepFor(1);
+  }
+  bb::SafeArea::ClearProvider();
+  engine::Graphics::Uninstall(*app);
+}
+
 TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
   engine::Graphics::Install(*app, {false, false, false});
   engine::Screen::SetSize(1920, 1080);
@@ -425,7 +476,7 @@ TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
   EXPECT_TRUE(engine::FocusNavigator::Submit());
   ASSERT_TRUE(StepUntil([&] { return client.InRoom() && client.RoomName() == "Bob"; }, {&bob}));
 
-  // A tap on LEAVE (its centre: 270 left of the panel's middle at x 290, 410 below the screen's middle).
+  // A tap on LEAVE (its centre: 270 left of the panel's middle at x 300, 410 below the screen's middle).
   StepFor(3, {&bob});
   auto mouse = [](Uint32 type, int x, int y) {
     SDL_Event event{};
@@ -435,9 +486,9 @@ TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
     event.button.y = y;
     engine::Input::HandleEvent(event);
   };
-  mouse(SDL_MOUSEBUTTONDOWN, 960 + 290 - 270, 540 + 410);
+  mouse(SDL_MOUSEBUTTONDOWN, 960 + 300 - 270, 540 + 410);
   StepFor(1, {&bob});
-  mouse(SDL_MOUSEBUTTONUP, 960 + 290 - 270, 540 + 410);
+  mouse(SDL_MOUSEBUTTONUP, 960 + 300 - 270, 540 + 410);
   ASSERT_TRUE(StepUntil([&] { return !client.InRoom(); }, {&bob})) << "the tap left the room";
   StepFor(3, {&bob});
   engine::Graphics::Uninstall(*app);

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLog = "Lobby";
-constexpr Vec2 PanelPosition{290, -40};
+constexpr Vec2 PanelPosition{300, -40};
 constexpr Vec2 PanelSize{1120, 880};
 
 // A toggle of the form on the light panel: a larger box for fingers, its label in ink.

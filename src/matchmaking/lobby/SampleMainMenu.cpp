@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "matchmaking/Connector.h"
+#include "matchmaking/lobby/FitToParent.h"
 #include "matchmaking/lobby/LobbyBrowserUI.h"
 #include "meta/NameRules.h"
 #include "meta/views/MenuStyle.h"
@@ -64,7 +65,10 @@ SampleMainMenu& SampleMainMenu::Build(GameObject& parent, const LobbyBrowserUI::
   menu::Pin(status, {0, 1}, {40, -24});
   panel.connectionStatusText = menu::TextOf(status);
 
-  GameObject& column = menu::Panel("Column", root, {-660, -40}, {560, 880}, true);
+  // The column and the lobby's panels side by side in a box that shrinks evenly to fit a narrow safe area.
+  GameObject& layout = UiFactory::Node("Layout", root, {}, {1780, 1000});
+  layout.AddComponent<FitToParent>();
+  GameObject& column = menu::Panel("Column", layout, {-620, -40}, {540, 880}, true);
   menu::Label("NameCaption", column, {0, 370}, {500, 60}, "YOUR NAME", 44, menu::Gold);
   GameObject& field = UiFactory::InputField("NameField", column, {0, 280}, {500, 100}, "Your name");
   menu::SetPicture(field, "Slot", Color::FromBytes(250, 250, 250));
@@ -110,7 +114,7 @@ SampleMainMenu& SampleMainMenu::Build(GameObject& parent, const LobbyBrowserUI::
                            if (SampleMainMenu* menu = self.get()) menu->onBack.Invoke();
                          });
 
-  panel.lobby = LobbyBrowserUI::Build(root, widgets);
+  panel.lobby = LobbyBrowserUI::Build(layout, widgets);
 
   // Over the rest: the finding panel, the loading panel, the message popup.
   GameObject& finding = menu::Blocker("FindingMatchPanel", root);
