@@ -102,7 +102,8 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
                         Case{"--server nowhere", "--server needs HOST:PORT"},
                         Case{"--net-sim 80:fast", "--net-sim needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]"},
                         Case{"--net-sim 80:20:150", "from 0 to 100 (percent)"},
-                        Case{"--seed -1", "--seed needs a whole number"}}) {
+                        Case{"--seed -1", "--seed needs a whole number"},
+                        Case{"--lobby-script watch", "--lobby-script needs host or join"}}) {
     RunResult run = RunGame(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;

@@ -264,6 +264,9 @@ TEST_F(LobbyTest, ASecondPlayerJoinsChatsAndLeaves) {
   lobby->mapSelector->Select(2);
   lobby->playerNumberSelector->Select(0);  // 2 seats
   lobby->Create();
+  const SampleMainMenu::Status joining = SampleMainMenu::StatusOf(&client);
+  EXPECT_EQ(joining.text, "Connecting...") << "on the way into a room";
+  EXPECT_EQ(joining.color, SampleMainMenu::NotReadyColor);
   ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }));
   StepFor(2);
   EXPECT_TRUE(lobby->roomPanel->activeSelf());
