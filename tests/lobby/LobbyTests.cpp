@@ -359,11 +359,13 @@ TEST_F(LobbyTest, WhenTheHostLeavesBeforeTheStartTheNewMasterMayStart) {
   Open();
   nettest::TestClient bob(server.Port(), "Bob");
   ASSERT_TRUE(HostElsewhere(bob, "Meadow", 4, true));
+  Say(bob, "anyone there?", 1);
   ASSERT_TRUE(StepUntil([&] { return !lobby->roomRows().empty(); }, {&bob}));
   static_cast<shooter::RoomRowView*>(lobby->roomRows().front())->Join();
   ASSERT_TRUE(StepUntil([&] { return client.InRoom() && lobby->playerRows().size() == 2; }, {&bob}));
   StepFor(2, {&bob});
   EXPECT_EQ(PlayerRowTexts(), (std::vector<std::string>{"Bob (host)", "Host (you)"}));
+  EXPECT_FALSE(ChatHas("anyone there?")) << "a player who joins sees only what is said after";
   EXPECT_EQ(lobby->enableBotsText->text, "Yes");
   EXPECT_FALSE(StartUsable()) << "only the host starts";
   lobby->StartGame();

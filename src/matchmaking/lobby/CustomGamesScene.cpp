@@ -138,6 +138,7 @@ SampleMainMenu& BuildCustomGamesScene() {
 }
 
 void RegisterCustomGamesScene() {
+  LobbyBrowserUI::SetDefaultWidgets(MenuLookWidgets());
   SceneManager::Register(CustomGamesSceneName, [] { BuildCustomGamesScene(); });
 }
 

@@ -10,7 +10,8 @@ class SampleMainMenu;
 
 inline constexpr const char* CustomGamesSceneName = "CustomGames";
 
-// Registers the scene "CustomGames".
+// Registers the scene "CustomGames" and installs the template's lobby widgets in the menu's look as
+// LobbyBrowserUI::DefaultWidgets, for menus that build the panel with SampleMainMenu::Build(parent).
 void RegisterCustomGamesScene();
 // Builds the scene's objects into the active scene: the connector (made when there is none), the menu
 // canvas and the panel, shown. Returns the panel.

@@ -1,5 +1,7 @@
 #include "matchmaking/lobby/LobbyBrowserUI.h"
 
+#include <cassert>
+
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -56,9 +58,20 @@ void Drop(std::vector<Ref<Row>>& rows) {
   rows.clear();
 }
 
+LobbyBrowserUI::Widgets& InstalledWidgets() {
+  static LobbyBrowserUI::Widgets widgets;
+  return widgets;
+}
+
 }  // namespace
 
+void LobbyBrowserUI::SetDefaultWidgets(Widgets widgets) { InstalledWidgets() = std::move(widgets); }
+
+const LobbyBrowserUI::Widgets& LobbyBrowserUI::DefaultWidgets() { return InstalledWidgets(); }
+
 LobbyBrowserUI& LobbyBrowserUI::Build(GameObject& parent, const Widgets& widgets) {
+  assert(widgets.Complete() && "LobbyBrowserUI::Build needs every widget: install them with SetDefaultWidgets "
+                               "(RegisterCustomGamesScene does) or pass them");
   GameObject& root = UiFactory::Node("LobbyBrowser", parent);
   root.GetComponent<RectTransform>()->StretchToParent();
   auto& lobby = root.AddComponent<LobbyBrowserUI>();

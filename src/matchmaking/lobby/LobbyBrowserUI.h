@@ -35,7 +35,12 @@ class LobbyBrowserUI final : public engine::Component {
     std::function<shooter::ChatBox&(engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size)> chat;
     std::function<shooter::RoomRow&(engine::GameObject& parent)> roomRow;
     std::function<shooter::PlayerRow&(engine::GameObject& parent)> playerRow;
+    bool Complete() const { return selector && chat && roomRow && playerRow; }
   };
+  // The widgets screens get when they name none: the program installs the template's once at start-up
+  // (RegisterCustomGamesScene does), so menus of the game layer can build the lobby too.
+  static void SetDefaultWidgets(Widgets widgets);
+  static const Widgets& DefaultWidgets();
 
   static constexpr const char* NoGamesText = "No games are currently available";
   static constexpr const char* CreateFailedText = "Custom game creation failed.";

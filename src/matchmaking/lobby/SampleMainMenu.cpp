@@ -51,6 +51,8 @@ std::string SampleMainMenu::GetRandomName() {
          " " + std::string(nouns[static_cast<std::size_t>(Random::Range(0, static_cast<int>(nouns.size())))]);
 }
 
+SampleMainMenu& SampleMainMenu::Build(GameObject& parent) { return Build(parent, LobbyBrowserUI::DefaultWidgets()); }
+
 SampleMainMenu& SampleMainMenu::Build(GameObject& parent, const LobbyBrowserUI::Widgets& widgets) {
   GameObject& root = menu::ViewRoot("SampleMainMenu", parent);
   auto& panel = root.AddComponent<SampleMainMenu>();
@@ -202,7 +204,7 @@ void SampleMainMenu::FindMatch() {
   Connector* connector = Connector::instance();
   if (!connector) return;
   if (GameObject* finding = findingMatchPanel.get()) finding->SetActive(true);
-  connector->CustomOnJoinRadomFailedAction.RemoveAll();  // a failed search makes the connector's own room
+  // No failure hook of this panel's own: a failed search makes the connector's fallback room.
   connector->FindMatch();
 }
 

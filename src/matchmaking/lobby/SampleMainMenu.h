@@ -56,8 +56,10 @@ class SampleMainMenu final : public engine::Component {
   // "Connected! (region) | Ping: ms". Green when connected and ready, yellow otherwise.
   static Status StatusOf(const net::RoomService* service);
 
-  // Builds the panel under `parent` (a safe-area node), the lobby with it, shown.
+  // Builds the panel under `parent` (a safe-area node of a canvas with a FocusScope), the lobby with it,
+  // with the given widgets or the game's (LobbyBrowserUI::DefaultWidgets). Call Show to open it.
   static SampleMainMenu& Build(engine::GameObject& parent, const LobbyBrowserUI::Widgets& widgets);
+  static SampleMainMenu& Build(engine::GameObject& parent);
 
   void Show();
   void Hide();
