@@ -43,14 +43,14 @@ bool Cream(SDL_Color c) { return c.r > 235 && c.g > 215 && c.b > 170 && c.b < 23
 class LobbyScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server_.Started());
     net::ConnectSettings settings;
-    settings.port = server.Port();
-    client.SetAppSettings(settings);
+    settings.port = server_.Port();
+    client_.SetAppSettings(settings);
     auto text = engine::Resources::LoadText("ProtoData");
     ASSERT_TRUE(text);
-    data = bb::ProtoDataLoader::ReadDocument(*text);
-    bb::ProtoDataLoader::Instance().SetData(data);
+    data_ = bb::ProtoDataLoader::ReadDocument(*text);
+    bb::ProtoDataLoader::Instance().SetData(data_);
     bb::DataCarrier::chosenHat = -1;
     engine::PlayerPrefs::SetString(bb::SampleMainMenu::NameKey, "Host");
   }
@@ -62,7 +62,8 @@ class LobbyScreenTest : public ::testing::Test {
   // Runs the scene until `ready` holds (servicing the other players), then a few frames more for the
   // picture; returns the screenshot.
   std::unique_ptr<Picture> Shoot(const std::string& reference, const std::function<void()>& setUp,
-                                 const std::function<bool()>& ready, std::initializer_list<nettest::TestClient*> others) {
+                                 const std::function<bool()>& ready,
+                                 std::initializer_list<nettest::TestClient*> others) {
     const std::string path = (dir_.Path() / reference).string();
     engine::Random::Seed(3);
     engine::ApplicationConfig config;
@@ -76,7 +77,7 @@ class LobbyScreenTest : public ::testing::Test {
     {
       engine::Application app(config);
       engine::Graphics::Install(app);
-      net::NetworkSystem network(client);
+      net::NetworkSystem network(client_);
       app.AddSystem(&network);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       bool set = false;
@@ -84,7 +85,7 @@ class LobbyScreenTest : public ::testing::Test {
       while (std::chrono::steady_clock::now() < deadline && after != 0) {
         for (auto* other : others) other->client.Service();
         app.Step();
-        if (!set && client.InLobby()) {
+        if (!set && client_.InLobby()) {
           setUp();
           set = true;
         } else if (set && after < 0 && ready()) {
@@ -110,9 +111,9 @@ class LobbyScreenTest : public ::testing::Test {
     return nullptr;
   }
 
-  nettest::ServerThread server;
-  net::RoomClient client{engine::SystemClock::Shared()};
-  std::shared_ptr<bb::ProtoData> data;
+  nettest::ServerThread server_;
+  net::RoomClient client_{engine::SystemClock::Shared()};
+  std::shared_ptr<bb::ProtoData> data_;
   testing_support::TempDir dir_{"lobby-screens"};
 };
 
@@ -125,13 +126,12 @@ bool HostElsewhere(nettest::TestClient& other, const std::string& map, int seats
 }
 
 TEST_F(LobbyScreenTest, TheListOfOpenGames) {
-  nettest::TestClient ava(server.Port(), "Ava");
-  nettest::TestClient bruno(server.Port(), "Bruno");
+  nettest::TestClient ava(server_.Port(), "Ava");
+  nettest::TestClient bruno(server_.Port(), "Bruno");
   ASSERT_TRUE(HostElsewhere(ava, "Meadow", 4));
   ASSERT_TRUE(HostElsewhere(bruno, "Canyon", 8));
   auto picture = Shoot(
-      "LobbyList.png", [] {},
-      [this] { return Lobby() && Lobby()->roomRows().size() == 2; }, {&ava, &bruno});
+      "LobbyList.png", [] {}, [this] { return Lobby() && Lobby()->roomRows().size() == 2; }, {&ava, &bruno});
   ASSERT_TRUE(picture);
   // The connection line is green at the top left; the list panel is cream on the right; each row wears
   // its green join button.
@@ -141,7 +141,7 @@ TEST_F(LobbyScreenTest, TheListOfOpenGames) {
 }
 
 TEST_F(LobbyScreenTest, TheRoomPanelWithPlayersAndChat) {
-  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient bob(server_.Port(), "Bob");
   int step = 0;
   auto picture = Shoot(
       "LobbyRoom.png",
@@ -152,7 +152,7 @@ TEST_F(LobbyScreenTest, TheRoomPanelWithPlayersAndChat) {
         lobby->Create();
       },
       [&, this] {
-        if (step == 0 && client.InRoom()) {
+        if (step == 0 && client_.InRoom()) {
           step = 1;
           bob.client.Connect(bob.settings);
         } else if (step == 1 && bob.client.State() == net::ClientState::ConnectedToMaster) {

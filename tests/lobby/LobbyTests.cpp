@@ -18,9 +18,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/FocusNavigator.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/FocusNavigator.h"
 #include "matchmaking/Connector.h"
 #include "matchmaking/lobby/CustomGamesScene.h"
 #include "matchmaking/lobby/LobbyBrowserUI.h"
@@ -31,8 +31,8 @@
 #include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/MenuMessage.h"
-#include "shooter/LobbyWidgetViews.h"
 #include "services/feedback/SafeArea.h"
+#include "shooter/LobbyWidgetViews.h"
 #include "startup/DataCarrier.h"
 
 namespace {
@@ -45,22 +45,22 @@ using bb::SampleMainMenu;
 class LobbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server_.Started());
     net::ConnectSettings settings;
-    settings.port = server.Port();
+    settings.port = server_.Port();
     settings.peerTimeoutSeconds = 2.0;
     settings.connectTimeoutSeconds = 3.0;
-    client.SetAppSettings(settings);
+    client_.SetAppSettings(settings);
     engine::ApplicationConfig config;
     config.fast = true;
     config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    app->AddSystem(&network);
+    app_ = std::make_unique<engine::Application>(config);
+    app_->AddSystem(&network_);
 
     auto text = engine::Resources::LoadText("ProtoData");
     ASSERT_TRUE(text);
-    data = bb::ProtoDataLoader::ReadDocument(*text);
-    bb::ProtoDataLoader::Instance().SetData(data);
+    data_ = bb::ProtoDataLoader::ReadDocument(*text);
+    bb::ProtoDataLoader::Instance().SetData(data_);
     bb::PlayerModel::Instance().Trophies = 0;
     bb::DataCarrier::chosenCharacter = bb::HeroType::Rifler;
     bb::DataCarrier::chosenCharacterLevel = 2;
@@ -69,20 +69,20 @@ class LobbyTest : public ::testing::Test {
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetString(SampleMainMenu::NameKey, "Host");
     shooter::MenuMessage::Take();
-    engine::SceneManager::Register("Match", [this] { ++matchScenesBuilt; });
+    engine::SceneManager::Register("Match", [this] { ++matchScenesBuilt_; });
   }
   void TearDown() override {
-    app.reset();
+    app_.reset();
     bb::ProtoDataLoader::Instance().SetData(nullptr);
     shooter::MenuMessage::Take();
   }
 
   // The developer scene's objects, its connector connected and in the lobby.
   void Open() {
-    panel = &bb::BuildCustomGamesScene();
-    lobby = panel->lobby.get();
-    ASSERT_NE(lobby, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return client.InLobby(); })) << "no lobby";
+    panel_ = &bb::BuildCustomGamesScene();
+    lobby_ = panel_->lobby.get();
+    ASSERT_NE(lobby_, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return client_.InLobby(); })) << "no lobby";
     StepFor(3);
   }
 
@@ -91,7 +91,7 @@ class LobbyTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto* other : others) other->client.Service();
-      app->Step();
+      app_->Step();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -100,7 +100,7 @@ class LobbyTest : public ::testing::Test {
   void StepFor(int frames, std::initializer_list<nettest::TestClient*> others = {}) {
     for (int i = 0; i < frames; ++i) {
       for (auto* other : others) other->client.Service();
-      app->Step();
+      app_->Step();
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
   }
@@ -111,32 +111,34 @@ class LobbyTest : public ::testing::Test {
   }
   // Another player hosts a custom game as the connector would make it.
   bool HostElsewhere(nettest::TestClient& other, const std::string& map, int seats, bool bots) {
-    const auto properties = Connector::CustomGameProperties(map, bots, false, false, false,
-                                                            Connector::GenerateRandomSpawnPoints());
-    return Connect(other) && other.client.CreateRoom(other.settings.nickname, Connector::CustomGameOptions(seats, properties)) &&
+    const auto properties =
+        Connector::CustomGameProperties(map, bots, false, false, false, Connector::GenerateRandomSpawnPoints());
+    return Connect(other) &&
+           other.client.CreateRoom(other.settings.nickname, Connector::CustomGameOptions(seats, properties)) &&
            nettest::Pump({&other}, [&] { return other.client.InRoom(); });
   }
   void Say(nettest::TestClient& other, const std::string& text, int sequence) {
-    other.client.SetPlayerProperties(other.client.LocalPlayer()->actorNumber,
-                                     {{LobbyChat::LineKey, net::Value(text)}, {LobbyChat::SequenceKey, net::Value(sequence)}});
+    other.client.SetPlayerProperties(
+        other.client.LocalPlayer()->actorNumber,
+        {{LobbyChat::LineKey, net::Value(text)}, {LobbyChat::SequenceKey, net::Value(sequence)}});
   }
   // The chat as its box shows it.
   std::string ChatText() const {
-    auto* box = dynamic_cast<shooter::ChatBoxView*>(lobby->chatSystem.get());
+    auto* box = dynamic_cast<shooter::ChatBoxView*>(lobby_->chatSystem.get());
     return box ? box->Render() : std::string("<no chat box>");
   }
   bool ChatHas(const std::string& line) const { return ChatText().find(line) != std::string::npos; }
   std::vector<std::string> RoomRowNames() const {
     std::vector<std::string> names;
-    for (auto* row : lobby->roomRows()) names.push_back(row->roomName());
+    for (auto* row : lobby_->roomRows()) names.push_back(row->roomName());
     return names;
   }
   std::vector<std::string> PlayerRowTexts() const {
     std::vector<std::string> texts;
-    for (auto* row : lobby->playerRows()) texts.push_back(static_cast<shooter::PlayerRowView*>(row)->text());
+    for (auto* row : lobby_->playerRows()) texts.push_back(static_cast<shooter::PlayerRowView*>(row)->text());
     return texts;
   }
-  bool StartUsable() const { return lobby->startBTN && lobby->startBTN->interactable; }
+  bool StartUsable() const { return lobby_->startBTN && lobby_->startBTN->interactable; }
   // Lines another client received as chat from the player `actor`.
   std::vector<std::string> LinesSeenBy(const nettest::TestClient& other, int speaker) const {
     std::vector<std::string> lines;
@@ -146,14 +148,14 @@ class LobbyTest : public ::testing::Test {
     return lines;
   }
 
-  nettest::ServerThread server;
-  net::RoomClient client{engine::SystemClock::Shared()};
-  net::NetworkSystem network{client};
-  std::unique_ptr<engine::Application> app;  // destroyed first: the connector leaves the client before it goes
-  std::shared_ptr<bb::ProtoData> data;
-  SampleMainMenu* panel = nullptr;
-  LobbyBrowserUI* lobby = nullptr;
-  int matchScenesBuilt = 0;
+  nettest::ServerThread server_;
+  net::RoomClient client_{engine::SystemClock::Shared()};
+  net::NetworkSystem network_{client_};
+  std::unique_ptr<engine::Application> app_;  // destroyed first: the connector leaves the client before it goes
+  std::shared_ptr<bb::ProtoData> data_;
+  SampleMainMenu* panel_ = nullptr;
+  LobbyBrowserUI* lobby_ = nullptr;
+  int matchScenesBuilt_ = 0;
 };
 
 TEST(LobbyChatClean, KeepsPrintableTextAndBoundsIt) {
@@ -168,7 +170,9 @@ TEST(LobbyChatClean, KeepsPrintableTextAndBoundsIt) {
       {"bad \xff\xfe bytes \xc3", "bad bytes"},
       {"overlong \xc0\xaf slash", "overlong slash"},
       {"Grüße, 世界 🦦", "Grüße, 世界 🦦"},
-      {"sep\xe2\x80\xa8" "arated", "separated"},
+      {"sep\xe2\x80\xa8"
+       "arated",
+       "separated"},
       {"", std::nullopt},
       {" \t\n ", std::nullopt},
       {"\x01\x02\x7f", std::nullopt},
@@ -185,8 +189,8 @@ TEST(LobbyChatClean, KeepsPrintableTextAndBoundsIt) {
 
 TEST_F(LobbyTest, StatusNameAndFrameRateFollowTheConnection) {
   engine::PlayerPrefs::DeleteKey(SampleMainMenu::NameKey);
-  panel = &bb::BuildCustomGamesScene();
-  lobby = panel->lobby.get();
+  panel_ = &bb::BuildCustomGamesScene();
+  lobby_ = panel_->lobby.get();
   StepFor(2);
   // No stored name: a drawn one from the name lists, stored and used as the nickname.
   const std::string drawn = engine::PlayerPrefs::GetString(SampleMainMenu::NameKey);
@@ -196,50 +200,50 @@ TEST_F(LobbyTest, StatusNameAndFrameRateFollowTheConnection) {
             bb::NameRules::Adjectives.end());
   EXPECT_NE(std::find(bb::NameRules::Nouns.begin(), bb::NameRules::Nouns.end(), drawn.substr(space + 1)),
             bb::NameRules::Nouns.end());
-  EXPECT_EQ(client.Nickname(), drawn);
-  EXPECT_EQ(panel->playerNameInput->text(), drawn);
+  EXPECT_EQ(client_.Nickname(), drawn);
+  EXPECT_EQ(panel_->playerNameInput->text(), drawn);
 
-  EXPECT_EQ(panel->connectionStatusText->text, "Finding network...");
-  EXPECT_EQ(panel->connectionStatusText->color, SampleMainMenu::NotReadyColor);
-  EXPECT_FALSE(panel->findMatchBTN->interactable);
-  EXPECT_FALSE(panel->customMatchBTN->interactable);
+  EXPECT_EQ(panel_->connectionStatusText->text, "Finding network...");
+  EXPECT_EQ(panel_->connectionStatusText->color, SampleMainMenu::NotReadyColor);
+  EXPECT_FALSE(panel_->findMatchBTN->interactable);
+  EXPECT_FALSE(panel_->customMatchBTN->interactable);
 
-  ASSERT_TRUE(StepUntil([&] { return client.InLobby(); }));
+  ASSERT_TRUE(StepUntil([&] { return client_.InLobby(); }));
   StepFor(2);
-  EXPECT_EQ(panel->connectionStatusText->text,
-            "Connected! (" + client.Region() + ") | Ping: " + std::to_string(client.PingMs()));
-  EXPECT_EQ(panel->connectionStatusText->color, SampleMainMenu::ReadyColor);
-  EXPECT_TRUE(panel->findMatchBTN->interactable);
-  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
+  EXPECT_EQ(panel_->connectionStatusText->text,
+            "Connected! (" + client_.Region() + ") | Ping: " + std::to_string(client_.PingMs()));
+  EXPECT_EQ(panel_->connectionStatusText->color, SampleMainMenu::ReadyColor);
+  EXPECT_TRUE(panel_->findMatchBTN->interactable);
+  EXPECT_EQ(panel_->matchmakingPlayerCountText->text, "Matchmaking...");
 
   // A typed name replaces it; a blank one is refused and the field gets the stored name back.
-  panel->playerNameInput->SetText("  Captain Mole ");
-  panel->SetPlayerName();
+  panel_->playerNameInput->SetText("  Captain Mole ");
+  panel_->SetPlayerName();
   EXPECT_EQ(engine::PlayerPrefs::GetString(SampleMainMenu::NameKey), "Captain Mole");
-  EXPECT_EQ(client.Nickname(), "Captain Mole");
-  panel->SetPlayerName("   ");
+  EXPECT_EQ(client_.Nickname(), "Captain Mole");
+  panel_->SetPlayerName("   ");
   EXPECT_EQ(engine::PlayerPrefs::GetString(SampleMainMenu::NameKey), "Captain Mole");
-  EXPECT_EQ(panel->playerNameInput->text(), "Captain Mole");
-  panel->RandomizeName();
-  EXPECT_EQ(panel->playerNameInput->text(), engine::PlayerPrefs::GetString(SampleMainMenu::NameKey));
-  EXPECT_EQ(client.Nickname(), panel->playerNameInput->text());
+  EXPECT_EQ(panel_->playerNameInput->text(), "Captain Mole");
+  panel_->RandomizeName();
+  EXPECT_EQ(panel_->playerNameInput->text(), engine::PlayerPrefs::GetString(SampleMainMenu::NameKey));
+  EXPECT_EQ(client_.Nickname(), panel_->playerNameInput->text());
 
-  EXPECT_TRUE(panel->frameRateSetting->isOn()) << "the app runs at 60";
-  panel->frameRateSetting->SetIsOn(false);
-  EXPECT_EQ(app->targetFrameRate(), 30);
-  panel->frameRateSetting->SetIsOn(true);
-  EXPECT_EQ(app->targetFrameRate(), 60);
+  EXPECT_TRUE(panel_->frameRateSetting->isOn()) << "the app runs at 60";
+  panel_->frameRateSetting->SetIsOn(false);
+  EXPECT_EQ(app_->targetFrameRate(), 30);
+  panel_->frameRateSetting->SetIsOn(true);
+  EXPECT_EQ(app_->targetFrameRate(), 60);
 }
 
 TEST_F(LobbyTest, ListShowsOpenCustomGamesOnly) {
   Open();
-  EXPECT_EQ(lobby->listStatusText->text, LobbyBrowserUI::NoGamesText);
-  EXPECT_TRUE(lobby->roomRows().empty());
-  EXPECT_TRUE(lobby->browserPanel->activeSelf());
-  EXPECT_FALSE(lobby->roomPanel->activeSelf());
+  EXPECT_EQ(lobby_->listStatusText->text, LobbyBrowserUI::NoGamesText);
+  EXPECT_TRUE(lobby_->roomRows().empty());
+  EXPECT_TRUE(lobby_->browserPanel->activeSelf());
+  EXPECT_FALSE(lobby_->roomPanel->activeSelf());
 
-  nettest::TestClient bob(server.Port(), "Bob");
-  nettest::TestClient searcher(server.Port(), "Searcher");
+  nettest::TestClient bob(server_.Port(), "Bob");
+  nettest::TestClient searcher(server_.Port(), "Searcher");
   ASSERT_TRUE(HostElsewhere(bob, "Canyon", 4, false));
   ASSERT_TRUE(Connect(searcher));
   net::RoomOptions matchmaking;
@@ -247,46 +251,46 @@ TEST_F(LobbyTest, ListShowsOpenCustomGamesOnly) {
   matchmaking.customProperties = {{"isInMatchmaking", net::Value(true)}, {"map", net::Value(std::string("Meadow"))}};
   matchmaking.lobbyProperties = {"isInMatchmaking", "map"};
   ASSERT_TRUE(searcher.client.CreateRoom("", matchmaking));
-  ASSERT_TRUE(StepUntil([&] { return !lobby->roomRows().empty(); }, {&bob, &searcher}));
+  ASSERT_TRUE(StepUntil([&] { return !lobby_->roomRows().empty(); }, {&bob, &searcher}));
   StepFor(30, {&bob, &searcher});
   EXPECT_EQ(RoomRowNames(), std::vector<std::string>{"Bob"}) << "the matchmaking room is not a custom game";
-  EXPECT_EQ(lobby->listStatusText->text, "");
-  auto* row = static_cast<shooter::RoomRowView*>(lobby->roomRows().front());
+  EXPECT_EQ(lobby_->listStatusText->text, "");
+  auto* row = static_cast<shooter::RoomRowView*>(lobby_->roomRows().front());
   EXPECT_EQ(row->label->text, "Bob  1/4");
 
   bob.client.LeaveRoom();
-  ASSERT_TRUE(StepUntil([&] { return lobby->roomRows().empty(); }, {&bob, &searcher}));
-  EXPECT_EQ(lobby->listStatusText->text, LobbyBrowserUI::NoGamesText);
+  ASSERT_TRUE(StepUntil([&] { return lobby_->roomRows().empty(); }, {&bob, &searcher}));
+  EXPECT_EQ(lobby_->listStatusText->text, LobbyBrowserUI::NoGamesText);
 }
 
 TEST_F(LobbyTest, ASecondPlayerJoinsChatsAndLeaves) {
   Open();
-  lobby->mapSelector->Select(2);
-  lobby->playerNumberSelector->Select(0);  // 2 seats
-  lobby->Create();
-  const SampleMainMenu::Status joining = SampleMainMenu::StatusOf(&client);
+  lobby_->mapSelector->Select(2);
+  lobby_->playerNumberSelector->Select(0);  // 2 seats
+  lobby_->Create();
+  const SampleMainMenu::Status joining = SampleMainMenu::StatusOf(&client_);
   EXPECT_EQ(joining.text, "Connecting...") << "on the way into a room";
   EXPECT_EQ(joining.color, SampleMainMenu::NotReadyColor);
-  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }));
+  ASSERT_TRUE(StepUntil([&] { return client_.InRoom(); }));
   StepFor(2);
-  EXPECT_TRUE(lobby->roomPanel->activeSelf());
-  EXPECT_FALSE(lobby->browserPanel->activeSelf());
-  const std::string map = lobby->mapSelector->selected()->name;
-  EXPECT_EQ(lobby->chosenMapText->text, map);
-  EXPECT_EQ(lobby->chosenPlayerNumberText->text, "2");
-  EXPECT_EQ(lobby->enableBotsText->text, "No");
-  EXPECT_EQ(lobby->currentNumberOfPlayersInRoomText->text, "Players (1/2)");
+  EXPECT_TRUE(lobby_->roomPanel->activeSelf());
+  EXPECT_FALSE(lobby_->browserPanel->activeSelf());
+  const std::string map = lobby_->mapSelector->selected()->name;
+  EXPECT_EQ(lobby_->chosenMapText->text, map);
+  EXPECT_EQ(lobby_->chosenPlayerNumberText->text, "2");
+  EXPECT_EQ(lobby_->enableBotsText->text, "No");
+  EXPECT_EQ(lobby_->currentNumberOfPlayersInRoomText->text, "Players (1/2)");
   EXPECT_EQ(PlayerRowTexts(), std::vector<std::string>{"Host (host) (you)"});
   EXPECT_FALSE(StartUsable()) << "alone without bots the host cannot start";
-  EXPECT_EQ(panel->connectionStatusText->text, "Finding network...") << "in a room the menu is not ready";
+  EXPECT_EQ(panel_->connectionStatusText->text, "Finding network...") << "in a room the menu is not ready";
 
-  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient bob(server_.Port(), "Bob");
   ASSERT_TRUE(Connect(bob));
   bob.client.SetAutomaticallySyncScene(true);
   ASSERT_TRUE(bob.client.JoinRoom("Host"));
   ASSERT_TRUE(StepUntil([&] { return ChatHas("Bob joined the game."); }, {&bob}));
   EXPECT_EQ(PlayerRowTexts(), (std::vector<std::string>{"Host (host) (you)", "Bob"}));
-  EXPECT_EQ(lobby->currentNumberOfPlayersInRoomText->text, "Players (2/2)");
+  EXPECT_EQ(lobby_->currentNumberOfPlayersInRoomText->text, "Players (2/2)");
   StepFor(2, {&bob});
   EXPECT_TRUE(StartUsable());
 
@@ -298,10 +302,11 @@ TEST_F(LobbyTest, ASecondPlayerJoinsChatsAndLeaves) {
       << "the same words said twice are two lines";
 
   // The host speaks through the chat box; Bob gets it as the host's line, and so does the host.
-  auto* box = static_cast<shooter::ChatBoxView*>(lobby->chatSystem.get());
+  auto* box = static_cast<shooter::ChatBoxView*>(lobby_->chatSystem.get());
   box->Submit("  ready when you are  ");
-  const int host = client.LocalPlayer()->actorNumber;
-  ASSERT_TRUE(StepUntil([&] { return !LinesSeenBy(bob, host).empty() && ChatHas("Host: ready when you are"); }, {&bob}));
+  const int host = client_.LocalPlayer()->actorNumber;
+  ASSERT_TRUE(
+      StepUntil([&] { return !LinesSeenBy(bob, host).empty() && ChatHas("Host: ready when you are"); }, {&bob}));
   EXPECT_EQ(LinesSeenBy(bob, host), std::vector<std::string>{"ready when you are"});
   box->Submit("   ");
   StepFor(20, {&bob});
@@ -320,98 +325,97 @@ TEST_F(LobbyTest, ASecondPlayerJoinsChatsAndLeaves) {
     ++at;
   }
 
-  lobby->Leave();
-  ASSERT_TRUE(StepUntil([&] { return !client.InRoom() && client.InLobby(); }));
+  lobby_->Leave();
+  ASSERT_TRUE(StepUntil([&] { return !client_.InRoom() && client_.InLobby(); }));
   StepFor(2);
-  EXPECT_TRUE(lobby->browserPanel->activeSelf());
-  EXPECT_FALSE(lobby->roomPanel->activeSelf());
+  EXPECT_TRUE(lobby_->browserPanel->activeSelf());
+  EXPECT_FALSE(lobby_->roomPanel->activeSelf());
   EXPECT_EQ(ChatText(), "") << "leaving forgets the chat";
 }
 
 TEST_F(LobbyTest, TheHostStartsAndTheMatchLoadsForTheRoom) {
   Open();
-  lobby->playerNumberSelector->Select(1);  // 3 seats
-  lobby->enableBotsOption->SetIsOn(true);
-  lobby->Create();
-  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); }));
+  lobby_->playerNumberSelector->Select(1);  // 3 seats
+  lobby_->enableBotsOption->SetIsOn(true);
+  lobby_->Create();
+  ASSERT_TRUE(StepUntil([&] { return client_.InRoom(); }));
   StepFor(2);
-  EXPECT_EQ(lobby->enableBotsText->text, "Yes");
+  EXPECT_EQ(lobby_->enableBotsText->text, "Yes");
   EXPECT_TRUE(StartUsable()) << "with bots allowed the host may start alone";
 
-  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient bob(server_.Port(), "Bob");
   ASSERT_TRUE(Connect(bob));
   bob.client.SetAutomaticallySyncScene(true);
   ASSERT_TRUE(bob.client.JoinRoom("Host"));
-  ASSERT_TRUE(StepUntil([&] { return lobby->playerRows().size() == 2; }, {&bob}));
+  ASSERT_TRUE(StepUntil([&] { return lobby_->playerRows().size() == 2; }, {&bob}));
 
-  lobby->startBTN->Press();
-  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt == 1; }, {&bob}));
+  lobby_->startBTN->Press();
+  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt_ == 1; }, {&bob}));
   EXPECT_EQ(Connector::instance()->curBots().size(), 1u) << "one free seat, one bot";
   ASSERT_TRUE(StepUntil([&] { return !bob.recorder.scenes.empty(); }, {&bob}));
   EXPECT_EQ(bob.recorder.scenes.front(), "Match") << "the whole room follows";
   const auto* names = net::Find<std::vector<std::string>>(bob.client.RoomProperties(), "botNames");
   ASSERT_NE(names, nullptr);
   EXPECT_EQ(names->size(), 1u);
-  EXPECT_FALSE(client.IsOpen()) << "the room takes no one else";
+  EXPECT_FALSE(client_.IsOpen()) << "the room takes no one else";
 }
 
 TEST_F(LobbyTest, WhenTheHostLeavesBeforeTheStartTheNewMasterMayStart) {
   Open();
-  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient bob(server_.Port(), "Bob");
   ASSERT_TRUE(HostElsewhere(bob, "Meadow", 4, true));
   Say(bob, "anyone there?", 1);
-  ASSERT_TRUE(StepUntil([&] { return !lobby->roomRows().empty(); }, {&bob}));
-  static_cast<shooter::RoomRowView*>(lobby->roomRows().front())->Join();
-  ASSERT_TRUE(StepUntil([&] { return client.InRoom() && lobby->playerRows().size() == 2; }, {&bob}));
+  ASSERT_TRUE(StepUntil([&] { return !lobby_->roomRows().empty(); }, {&bob}));
+  static_cast<shooter::RoomRowView*>(lobby_->roomRows().front())->Join();
+  ASSERT_TRUE(StepUntil([&] { return client_.InRoom() && lobby_->playerRows().size() == 2; }, {&bob}));
   StepFor(2, {&bob});
   EXPECT_EQ(PlayerRowTexts(), (std::vector<std::string>{"Bob (host)", "Host (you)"}));
   EXPECT_FALSE(ChatHas("anyone there?")) << "a player who joins sees only what is said after";
-  EXPECT_EQ(lobby->enableBotsText->text, "Yes");
+  EXPECT_EQ(lobby_->enableBotsText->text, "Yes");
   EXPECT_FALSE(StartUsable()) << "only the host starts";
-  lobby->StartGame();
+  lobby_->StartGame();
   StepFor(10, {&bob});
   EXPECT_FALSE(Connector::instance()->startCustomGameNow()) << "a guest's start does nothing";
 
   bob.client.LeaveRoom();
-  ASSERT_TRUE(StepUntil([&] { return client.IsMasterClient() && StartUsable(); }, {&bob}));
+  ASSERT_TRUE(StepUntil([&] { return client_.IsMasterClient() && StartUsable(); }, {&bob}));
   EXPECT_EQ(PlayerRowTexts(), std::vector<std::string>{"Host (host) (you)"});
   EXPECT_TRUE(ChatHas("Bob left the game."));
-  lobby->startBTN->Press();
-  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt == 1; }));
+  lobby_->startBTN->Press();
+  ASSERT_TRUE(StepUntil([&] { return matchScenesBuilt_ == 1; }));
   EXPECT_EQ(Connector::instance()->curBots().size(), 3u);
 }
 
 TEST_F(LobbyTest, AFailedCreationShowsTheMessagePopup) {
   Open();
-  nettest::TestClient squatter(server.Port(), "Host");  // a room already bears the host's name
+  nettest::TestClient squatter(server_.Port(), "Host");  // a room already bears the host's name
   ASSERT_TRUE(HostElsewhere(squatter, "Meadow", 4, false));
-  lobby->Create();
-  ASSERT_TRUE(StepUntil([&] { return panel->messagePopupObj->activeSelf(); }, {&squatter}));
-  EXPECT_EQ(panel->messagePopupText->text, LobbyBrowserUI::CreateFailedText);
-  EXPECT_FALSE(client.InRoom());
-  panel->CloseMessagePopup();
-  EXPECT_FALSE(panel->messagePopupObj->activeSelf());
+  lobby_->Create();
+  ASSERT_TRUE(StepUntil([&] { return panel_->messagePopupObj->activeSelf(); }, {&squatter}));
+  EXPECT_EQ(panel_->messagePopupText->text, LobbyBrowserUI::CreateFailedText);
+  EXPECT_FALSE(client_.InRoom());
+  panel_->CloseMessagePopup();
+  EXPECT_FALSE(panel_->messagePopupObj->activeSelf());
 }
 
 TEST_F(LobbyTest, FindMatchShowsTheFindingPanelAndCountsTheRoom) {
   Open();
-  panel->findMatchBTN->Press();
-  EXPECT_TRUE(panel->findingMatchPanel->activeSelf());
-  ASSERT_TRUE(StepUntil([&] { return client.InRoom(); })) << "no open room: the connector makes its own";
+  panel_->findMatchBTN->Press();
+  EXPECT_TRUE(panel_->findingMatchPanel->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return client_.InRoom(); })) << "no open room: the connector makes its own";
   StepFor(3);
-  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "1/8");
-  EXPECT_TRUE(panel->findMatchCancelButtonObj->activeSelf());
-  EXPECT_FALSE(lobby->roomPanel->activeSelf()) << "the finding panel hides the room panel";
-  panel->CancelFindMatch();
-  ASSERT_TRUE(StepUntil([&] { return !client.InRoom(); }));
+  EXPECT_EQ(panel_->matchmakingPlayerCountText->text, "1/8");
+  EXPECT_TRUE(panel_->findMatchCancelButtonObj->activeSelf());
+  EXPECT_FALSE(lobby_->roomPanel->activeSelf()) << "the finding panel hides the room panel";
+  panel_->CancelFindMatch();
+  ASSERT_TRUE(StepUntil([&] { return !client_.InRoom(); }));
   StepFor(2);
-  EXPECT_FALSE(panel->findingMatchPanel->activeSelf());
-  EXPECT_EQ(panel->matchmakingPlayerCountText->text, "Matchmaking...");
+  EXPECT_FALSE(panel_->findingMatchPanel->activeSelf());
+  EXPECT_EQ(panel_->matchmakingPlayerCountText->text, "Matchmaking...");
 }
 
-
 TEST_F(LobbyTest, EveryControlStaysInsideTheSafeAreaOfNarrowAndNotchedScreens) {
-  engine::Graphics::Install(*app, {false, false, false});
+  engine::Graphics::Install(*app_, {false, false, false});
   const struct {
     const char* name;
     int width, height;
@@ -456,17 +460,17 @@ TEST_F(LobbyTest, EveryControlStaysInsideTheSafeAreaOfNarrowAndNotchedScreens) {
     StepFor(1);
   }
   bb::SafeArea::ClearProvider();
-  engine::Graphics::Uninstall(*app);
+  engine::Graphics::Uninstall(*app_);
 }
 
 TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
-  engine::Graphics::Install(*app, {false, false, false});
+  engine::Graphics::Install(*app_, {false, false, false});
   engine::Screen::SetSize(1920, 1080);
   engine::Input::SetScreenSize(1920, 1080);
   Open();
-  nettest::TestClient bob(server.Port(), "Bob");
+  nettest::TestClient bob(server_.Port(), "Bob");
   ASSERT_TRUE(HostElsewhere(bob, "Meadow", 4, false));
-  ASSERT_TRUE(StepUntil([&] { return lobby->roomRows().size() == 1; }, {&bob}));
+  ASSERT_TRUE(StepUntil([&] { return lobby_->roomRows().size() == 1; }, {&bob}));
   StepFor(3, {&bob});
 
   // Tab and Return reach the row's join button, between the list and the form.
@@ -475,11 +479,11 @@ TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
   for (engine::Selectable* candidate : reachable)
     if (candidate->gameObject().name == "Join") join = candidate;
   ASSERT_NE(join, nullptr) << "the join button takes keyboard focus";
-  EXPECT_NE(std::find(reachable.begin(), reachable.end(), lobby->createBTN.get()), reachable.end());
-  EXPECT_NE(std::find(reachable.begin(), reachable.end(), panel->findMatchBTN.get()), reachable.end());
+  EXPECT_NE(std::find(reachable.begin(), reachable.end(), lobby_->createBTN.get()), reachable.end());
+  EXPECT_NE(std::find(reachable.begin(), reachable.end(), panel_->findMatchBTN.get()), reachable.end());
   engine::FocusNavigator::SetFocused(join);
   EXPECT_TRUE(engine::FocusNavigator::Submit());
-  ASSERT_TRUE(StepUntil([&] { return client.InRoom() && client.RoomName() == "Bob"; }, {&bob}));
+  ASSERT_TRUE(StepUntil([&] { return client_.InRoom() && client_.RoomName() == "Bob"; }, {&bob}));
 
   // A tap on LEAVE (its centre: 270 left of the panel's middle at x 300, 410 below the screen's middle).
   StepFor(3, {&bob});
@@ -494,9 +498,9 @@ TEST_F(LobbyTest, TheLobbyAnswersATapAndTheKeyboard) {
   mouse(SDL_MOUSEBUTTONDOWN, 960 + 300 - 270, 540 + 410);
   StepFor(1, {&bob});
   mouse(SDL_MOUSEBUTTONUP, 960 + 300 - 270, 540 + 410);
-  ASSERT_TRUE(StepUntil([&] { return !client.InRoom(); }, {&bob})) << "the tap left the room";
+  ASSERT_TRUE(StepUntil([&] { return !client_.InRoom(); }, {&bob})) << "the tap left the room";
   StepFor(3, {&bob});
-  engine::Graphics::Uninstall(*app);
+  engine::Graphics::Uninstall(*app_);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ Text& InfoPair(GameObject& parent, const std::string& name, Vec2 position, const
   return menu::TextOf(menu::Label(name, parent, {position.x, position.y - 20}, {340, 60}, "", 44, menu::Gold));
 }
 
-
 template <typename Row>
 void Drop(std::vector<Ref<Row>>& rows) {
   for (Ref<Row>& row : rows) {
@@ -70,8 +69,9 @@ void LobbyBrowserUI::SetDefaultWidgets(Widgets widgets) { InstalledWidgets() = s
 const LobbyBrowserUI::Widgets& LobbyBrowserUI::DefaultWidgets() { return InstalledWidgets(); }
 
 LobbyBrowserUI& LobbyBrowserUI::Build(GameObject& parent, const Widgets& widgets) {
-  assert(widgets.Complete() && "LobbyBrowserUI::Build needs every widget: install them with SetDefaultWidgets "
-                               "(RegisterCustomGamesScene does) or pass them");
+  assert(widgets.Complete() &&
+         "LobbyBrowserUI::Build needs every widget: install them with SetDefaultWidgets "
+         "(RegisterCustomGamesScene does) or pass them");
   GameObject& root = UiFactory::Node("LobbyBrowser", parent);
   root.GetComponent<RectTransform>()->StretchToParent();
   auto& lobby = root.AddComponent<LobbyBrowserUI>();
@@ -98,7 +98,8 @@ LobbyBrowserUI& LobbyBrowserUI::Build(GameObject& parent, const Widgets& widgets
 
   lobby.enableBotsOption = FormToggle("BotsToggle", browser, {-480, -275}, "Bots fill free seats");
   lobby.disableAi = FormToggle("AiOffToggle", browser, {60, -275}, "Bots stand still");
-  GameObject& create = menu::Button("CreateButton", browser, {0, -375}, {420, 110}, "CREATE", menu::ButtonStyle::Green, 50);
+  GameObject& create =
+      menu::Button("CreateButton", browser, {0, -375}, {420, 110}, "CREATE", menu::ButtonStyle::Green, 50);
   lobby.createBTN = *create.GetComponent<Button>();
   create.GetComponent<Button>()->onClick.AddListener([self] {
     if (LobbyBrowserUI* ui = self.get()) ui->Create();
@@ -150,8 +151,7 @@ void LobbyBrowserUI::FillMapSelector() {
   std::vector<shooter::OptionItem> items;
   try {
     const auto& maps = MapScriptable::Instance().maps;
-    for (std::size_t i = 0; i < maps.size(); ++i)
-      items.push_back({maps[i].name, maps[i].icon, static_cast<int>(i)});
+    for (std::size_t i = 0; i < maps.size(); ++i) items.push_back({maps[i].name, maps[i].icon, static_cast<int>(i)});
   } catch (const std::exception& error) {
     engine::Log::Error(kLog, "no maps to offer: {}", error.what());
   }

@@ -19,8 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "matchmaking/lobby/LobbyChat.h"
-#include "platform/RoomService.h"
 #include "platform/LobbyWidgets.h"
+#include "platform/RoomService.h"
 
 namespace bb {
 

@@ -33,8 +33,7 @@ std::size_t SequenceLength(std::string_view text, std::size_t i, char32_t& codeP
     codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
   }
   static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < Smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return 0;
+  if (codePoint < Smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return length;
 }
 

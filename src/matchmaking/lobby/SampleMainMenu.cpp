@@ -18,9 +18,7 @@ using namespace engine;
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 Button& Clicks(GameObject& object, UiEvent<>::Listener handler) {
   auto& button = *object.GetComponent<Button>();
@@ -105,16 +103,16 @@ SampleMainMenu& SampleMainMenu::Build(GameObject& parent, const LobbyBrowserUI::
     if (SampleMainMenu* menu = self.get()) menu->ToggleTargetFps();
   });
 
-  panel.findMatchBTN = Clicks(menu::Button("FindMatchButton", column, {0, -70}, {460, 120}, "FIND MATCH",
-                                           menu::ButtonStyle::Green, 50),
-                              call(&SampleMainMenu::FindMatch));
-  panel.customMatchBTN = Clicks(menu::Button("CustomMatchButton", column, {0, -210}, {460, 120}, "CUSTOM GAMES",
-                                             menu::ButtonStyle::Blue, 46),
-                                call(&SampleMainMenu::OpenCustomGames));
-  panel.backBTN = Clicks(menu::Button("BackButton", column, {0, -355}, {300, 100}, "BACK", menu::ButtonStyle::Grey, 42),
-                         [self] {
-                           if (SampleMainMenu* menu = self.get()) menu->onBack.Invoke();
-                         });
+  panel.findMatchBTN =
+      Clicks(menu::Button("FindMatchButton", column, {0, -70}, {460, 120}, "FIND MATCH", menu::ButtonStyle::Green, 50),
+             call(&SampleMainMenu::FindMatch));
+  panel.customMatchBTN = Clicks(
+      menu::Button("CustomMatchButton", column, {0, -210}, {460, 120}, "CUSTOM GAMES", menu::ButtonStyle::Blue, 46),
+      call(&SampleMainMenu::OpenCustomGames));
+  panel.backBTN =
+      Clicks(menu::Button("BackButton", column, {0, -355}, {300, 100}, "BACK", menu::ButtonStyle::Grey, 42), [self] {
+        if (SampleMainMenu* menu = self.get()) menu->onBack.Invoke();
+      });
 
   panel.lobby = LobbyBrowserUI::Build(layout, widgets);
 
@@ -125,7 +123,8 @@ SampleMainMenu& SampleMainMenu::Build(GameObject& parent, const LobbyBrowserUI::
   menu::Label("Title", findingBanner, {}, {600, 96}, "FINDING MATCH", 52, menu::Gold);
   panel.matchmakingPlayerCountText =
       menu::TextOf(menu::InkLabel("PlayerCount", findingWindow, {0, 40}, {800, 90}, "Matchmaking...", 60));
-  GameObject& cancel = menu::Button("CancelButton", findingWindow, {0, -160}, {380, 110}, "CANCEL", menu::ButtonStyle::Red, 48);
+  GameObject& cancel =
+      menu::Button("CancelButton", findingWindow, {0, -160}, {380, 110}, "CANCEL", menu::ButtonStyle::Red, 48);
   Clicks(cancel, call(&SampleMainMenu::CancelFindMatch));
   panel.findMatchCancelButtonObj = cancel;
   panel.findingMatchPanel = finding;
@@ -237,9 +236,9 @@ void SampleMainMenu::Update() {
   const bool inRoom = room && room->InRoom();
   Connector* connector = Connector::instance();
   if (Text* count = matchmakingPlayerCountText.get()) {
-    count->SetText(inRoom && connector ? std::to_string(connector->totalPlayerCount()) + "/" +
-                                              std::to_string(room->MaxPlayers())
-                                        : "Matchmaking...");
+    count->SetText(inRoom && connector
+                       ? std::to_string(connector->totalPlayerCount()) + "/" + std::to_string(room->MaxPlayers())
+                       : "Matchmaking...");
   }
   if (Button* button = findMatchBTN.get()) button->interactable = status.ready;
   if (Button* button = customMatchBTN.get()) button->interactable = status.ready;
