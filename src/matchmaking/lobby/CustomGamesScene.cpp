@@ -130,7 +130,10 @@ SampleMainMenu& BuildCustomGamesScene() {
   });
   panel.Show();
   if (LobbyScript::Requested() != LobbyScript::Role::None) {
-    auto& script = canvas.AddComponent<LobbyScript>();
+    // Kept across the match's scene load, so it can see the match start and end the run.
+    GameObject& holder = GameObject::Create("LobbyScript");
+    GameObject::DontDestroyOnLoad(holder);
+    auto& script = holder.AddComponent<LobbyScript>();
     script.role = LobbyScript::Requested();
     script.panel = panel;
   }
