@@ -20,7 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "matchmaking/Connector.h"
-#include "matchmaking/lobby/CustomGamesScene.h"
+#include "scenes/CustomGamesScene.h"
 #include "matchmaking/lobby/LobbyBrowserUI.h"
 #include "matchmaking/lobby/LobbyChat.h"
 #include "matchmaking/lobby/SampleMainMenu.h"

@@ -22,7 +22,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/FocusNavigator.h"
 #include "matchmaking/Connector.h"
-#include "matchmaking/lobby/CustomGamesScene.h"
+#include "scenes/CustomGamesScene.h"
 #include "matchmaking/lobby/LobbyBrowserUI.h"
 #include "matchmaking/lobby/LobbyChat.h"
 #include "matchmaking/lobby/SampleMainMenu.h"

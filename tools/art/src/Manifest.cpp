@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Menus.h"
+
 namespace art {
 namespace {
 
@@ -22,6 +24,7 @@ Atlas BuildAtlas() {
   AddWorld(atlas);
   AddUi(atlas);
   AddHud(atlas);
+  AddMenus(atlas);
   return atlas;
 }
 

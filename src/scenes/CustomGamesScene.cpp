@@ -1,4 +1,4 @@
-#include "matchmaking/lobby/CustomGamesScene.h"
+#include "scenes/CustomGamesScene.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
