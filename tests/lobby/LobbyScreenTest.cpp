@@ -20,12 +20,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "matchmaking/Connector.h"
-#include "scenes/CustomGamesScene.h"
 #include "matchmaking/lobby/LobbyBrowserUI.h"
 #include "matchmaking/lobby/LobbyChat.h"
 #include "matchmaking/lobby/SampleMainMenu.h"
 #include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
+#include "scenes/CustomGamesScene.h"
 #include "startup/DataCarrier.h"
 #include "support/TempDir.h"
 
