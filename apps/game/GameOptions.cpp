@@ -23,6 +23,9 @@ std::string GameUsage() {
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --scene NAME        start in this scene instead of the first one\n"
+         "  --lobby-script ROLE in the CustomGames scene, a scripted player: host makes a 2-seat game, join\n"
+         "                      joins the first listed one; both greet in the chat, the host starts, and\n"
+         "                      the game quits once the match is loading\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --server HOST:PORT  play on this room server (default: the BURROW_SERVER setting, else one started\n"
          "                      inside the game for a player alone with bots)\n"
@@ -101,6 +104,12 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.quickMatchHero = args[++i];
     } else if (arg == "--map") {
       if (!value(options.map)) return std::nullopt;
+    } else if (arg == "--lobby-script") {
+      if (!value(options.lobbyScript)) return std::nullopt;
+      if (options.lobbyScript != "host" && options.lobbyScript != "join") {
+        error = "--lobby-script needs host or join, not '" + options.lobbyScript + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
     } else if (arg == "--size") {

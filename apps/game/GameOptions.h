@@ -27,6 +27,7 @@ struct GameOptions {
   std::string quickMatchHero;
   // --map NAME: the map the quick match plays; empty: the map pools'.
   std::string map;
+  std::string lobbyScript;  // "host" or "join": a scripted player in the CustomGames scene
   bool help = false;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "match/hud/HudGallery.h"
+#include "matchmaking/lobby/LobbyScript.h"
 #include "meta/gallery/RoadAndHeroesScene.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
@@ -26,6 +27,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "scenes/CustomGamesScene.h"
 #include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
 #include "shooter/ControlsManager.h"
@@ -40,6 +42,8 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
   bb::RegisterRoadAndHeroesScene();
+  bb::RegisterCustomGamesScene();
+  bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
@@ -93,6 +97,10 @@ class RoomConnection {
     app_.AddSystem(network_.get());
   }
   ~RoomConnection() {
+    // Objects kept across scenes (the connector) leave the room while its client still lives.
+    for (engine::GameObject* object : std::vector<engine::GameObject*>(app_.world().Objects()))
+      engine::GameObject::Destroy(*object);
+    app_.world().FlushDestroyed();
     app_.RemoveSystem(network_.get());
     if (embedded_) app_.RemoveSystem(embedded_.get());
   }
