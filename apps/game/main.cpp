@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,13 @@ int main(int argc, char** argv) {
   }
   const auto conditions = LinkConditionsOf(*options);
   if (!conditions) return 2;
-  if (options->hasSeed) engine::Random::Seed(options->seed);
+  // A player's run draws differently each time (first names, bot names, spawn order), or two fresh installs
+  // would share a nickname and collide on room names; --seed, and fast runs without one, stay repeatable.
+  if (options->hasSeed) {
+    engine::Random::Seed(options->seed);
+  } else if (!options->fast) {
+    engine::Random::Seed(std::random_device{}());
+  }
   RegisterScenes(*options);
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
