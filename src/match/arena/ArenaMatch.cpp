@@ -1,0 +1,30 @@
+#include "match/arena/ArenaMatch.h"
+
+#include "engine/core/Component.h"
+#include "match/arena/Teleportable.h"
+#include "platform/MatchContext.h"
+
+namespace bb {
+
+Teleportable* ArenaMatch::FindCharacter(int playerId) const {
+  for (Teleportable* character : engine::GameObject::FindObjectsOfType<Teleportable>()) {
+    if (character->PlayerId() != playerId) continue;
+    auto* component = dynamic_cast<engine::Component*>(character);
+    if (component == nullptr || component->gameObject().destroyed()) continue;
+    if (MatchContext::For(component->gameObject()) == Context()) return character;
+  }
+  return nullptr;
+}
+
+ArenaMatch* ArenaMatch::For(const engine::GameObject& object) {
+  const std::vector<ArenaMatch*> matches = engine::GameObject::FindObjectsOfType<ArenaMatch>();
+  if (matches.empty()) return nullptr;
+  if (matches.size() == 1) return matches.front();
+  MatchContext* context = MatchContext::For(object);
+  for (ArenaMatch* match : matches) {
+    if (match->Context() == context) return match;
+  }
+  return matches.front();
+}
+
+}  // namespace bb

@@ -1,0 +1,61 @@
+#pragma once
+// What the match's arena objects (grenades, crates, portals, tutorial dummies) need from the match they are
+// in: whether it is over, whether hits show damage numbers, the power-up drop of a broken crate, the combat
+// hooks a grenade's blast goes out through, the effect pool, the characters by player id, and the lists of
+// live arena objects (the bot AI and the tutorial read them). The match controller implements it; an arena
+// object finds the one of its room with For.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+
+namespace shooter {
+class EffectPool;
+}
+
+namespace bb {
+
+class CombatHooks;
+class Grenade;
+class MatchContext;
+class PowerUpCrate;
+class Teleportable;
+class TutorialDummyEnemy;
+
+// Live arena objects of a match, each list kept by its own kind: an object joins when it is enabled and
+// the list drops the dead and destroyed ones when one of its kind goes.
+struct ArenaObjects {
+  std::vector<engine::Ref<Grenade>> grenades;
+  std::vector<engine::Ref<PowerUpCrate>> crates;
+  std::vector<engine::Ref<TutorialDummyEnemy>> dummies;
+};
+
+class ArenaMatch {
+ public:
+  virtual ~ArenaMatch() = default;
+
+  // The context of the room this match plays in (arena objects of that room use this match).
+  virtual MatchContext* Context() const = 0;
+  // Hits on crates and dummies after the match is over are ignored.
+  virtual bool IsGameOver() const = 0;
+  // A damage number shows over a crate or dummy on every hit.
+  virtual bool DamagePopups() const { return true; }
+  // Master client only: a power-up pickup room object at `position` (a broken crate's drop); nullptr when
+  // refused.
+  virtual engine::GameObject* SpawnPowerUp(engine::Vec3 position) = 0;
+  // Where the driver's grenade blasts send their cuts and damage; nullptr: blasts hurt and cut nothing.
+  virtual CombatHooks* Combat() = 0;
+  // The scene's effect pool; nullptr: no effects shown.
+  virtual shooter::EffectPool* Effects() = 0;
+  // The character of that player id in this match, or nullptr (none, or already destroyed). The default
+  // looks through the scene for a Teleportable of that id in this match's room.
+  virtual Teleportable* FindCharacter(int playerId) const;
+  virtual ArenaObjects& Arena() = 0;
+
+  // The match serving `object`: the one whose context serves the object's room, else the scene's first;
+  // nullptr in a scene without a match.
+  static ArenaMatch* For(const engine::GameObject& object);
+};
+
+}  // namespace bb

@@ -1,0 +1,84 @@
+#include "match/arena/HitPointTarget.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/WorldText.h"
+#include "match/arena/ArenaMatch.h"
+#include "platform/EffectPool.h"
+#include "platform/MatchContext.h"
+
+namespace bb {
+
+int PowerUpDamage(int value, int powerUps) {
+  return static_cast<int>(static_cast<long long>(10 + powerUps) * value / 10);
+}
+
+float HitPointTarget::HpFraction() const {
+  if (maxHp <= 0) return 0;
+  return std::clamp(static_cast<float>(hp_) / static_cast<float>(maxHp), 0.0f, 1.0f);
+}
+
+void HitPointTarget::Start() {
+  if (!started_) hp_ = maxHp;
+  started_ = true;
+  Refresh();
+}
+
+void HitPointTarget::ApplyDamage(int value, int powerUps) {
+  if (MatchContext* context = MatchContext::For(gameObject()))
+    context->SendCall(gameObject(), HurtCall(), net::CallTarget::AllBuffered,
+                      {net::Value(value), net::Value(powerUps)});
+}
+
+void HitPointTarget::Hurt(int value, int powerUps) {
+  ArenaMatch* match = Match();
+  if (match && match->IsGameOver()) return;
+  const int damage = PowerUpDamage(value, powerUps);
+  if (damage > 0) hp_ = std::max(0, hp_ - damage);
+  if (!match || match->DamagePopups()) {
+    if (shooter::EffectPool* effects = match ? match->Effects() : nullptr) {
+      engine::Vec3 at = hpText ? hpText->transform().position() : transform().position();
+      effects->SpawnDamagePopup(at, damage);
+    }
+  }
+  OnHurt(damage);
+}
+
+void HitPointTarget::UpdateOthers(int hp) { hp_ = hp; }
+
+void HitPointTarget::Update() {
+  Refresh();
+  if (hp_ > 0 || isDead_) return;
+  isDead_ = true;
+  MatchContext* context = MatchContext::For(gameObject());
+  const bool driver = context && context->InRoom() && context->Drives(gameObject());
+  OnBreak(driver);
+  const bool sceneView = context && net::SceneViewIds::IsSceneView(context->ViewIdOf(gameObject()));
+  if (driver) {
+    context->SendCall(gameObject(), UpdateCall(), net::CallTarget::AllBuffered, {net::Value(hp_)});
+    // A room object leaves the room (every copy goes with it); the room keeps no record of a scene's view,
+    // so each client removes its own when it sees the break.
+    if (sceneView || !context->Destroy(gameObject())) engine::GameObject::Destroy(gameObject());
+  } else if (sceneView || !context || !context->InRoom()) {
+    engine::GameObject::Destroy(gameObject());
+  }
+}
+
+void HitPointTarget::OnStreamWrite(net::StreamWriter& stream) { stream.Send(hp_); }
+
+void HitPointTarget::OnStreamRead(net::StreamReader& stream) {
+  const int hp = stream.Receive<int>(hp_);
+  if (!stream.failed()) hp_ = hp;
+}
+
+void HitPointTarget::Refresh() {
+  if (hpText) hpText->text = std::to_string(hp_);
+  if (hpFill) {
+    hpFill->transform().localScale.x = HpFraction();
+  }
+}
+
+ArenaMatch* HitPointTarget::Match() const { return ArenaMatch::For(gameObject()); }
+
+}  // namespace bb

@@ -1,0 +1,87 @@
+#include "match/arena/PowerUpCrate.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "engine/audio/Sounds.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/physics/Collider2D.h"
+#include "match/arena/ArenaMatch.h"
+#include "match/arena/ArenaPrefabs.h"
+#include "net/engine/NetworkCalls.h"
+#include "platform/MatchContext.h"
+
+namespace bb {
+namespace {
+
+constexpr const char* kLog = "Crate";
+
+void DropDeadCrates(ArenaObjects& arena, const PowerUpCrate* going) {
+  auto& crates = arena.crates;
+  crates.erase(std::remove_if(crates.begin(), crates.end(),
+                              [&](const engine::Ref<PowerUpCrate>& crate) {
+                                return !crate || crate.get() == going || crate->IsDead();
+                              }),
+               crates.end());
+}
+
+}  // namespace
+
+void PowerUpCrate::RegisterCalls() {
+  net::NetworkCalls::Register<PowerUpCrate>(HurtCrateCall, &PowerUpCrate::HurtCrate);
+  net::NetworkCalls::Register<PowerUpCrate>(UpdateOtherCratesCall, &PowerUpCrate::UpdateOtherCrates);
+}
+
+void PowerUpCrate::Start() {
+  HitPointTarget::Start();
+  ArenaMatch* match = ArenaMatch::For(gameObject());
+  if (!match) return;
+  auto& crates = match->Arena().crates;
+  if (std::find(crates.begin(), crates.end(), this) == crates.end()) crates.emplace_back(this);
+}
+
+void PowerUpCrate::OnDestroy() {
+  if (ArenaMatch* match = ArenaMatch::For(gameObject())) DropDeadCrates(match->Arena(), this);
+}
+
+void PowerUpCrate::OnHurt(int /*damage*/) {
+  if (!hurtSound.empty()) engine::Sounds::PlayAt(hurtSound, transform().position().xy());
+}
+
+void PowerUpCrate::OnBreak(bool driver) {
+  for (auto* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) renderer->SetEnabled(false);
+  for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
+  if (!breakSound.empty()) engine::Sounds::PlayAt(breakSound, transform().position().xy());
+  if (!driver) return;
+  if (ArenaMatch* match = ArenaMatch::For(gameObject())) {
+    if (!match->SpawnPowerUp(transform().position()))
+      engine::Log::Warning(kLog, "the broken crate's power-up was refused");
+  }
+}
+
+std::vector<engine::GameObject*> SpawnCrates(MatchContext& context, const std::vector<CrateSpawnPoint>& points,
+                                             int amount, std::uint32_t seed) {
+  std::vector<engine::GameObject*> made;
+  if (!context.DrivesRoomObjects()) return made;
+  if (amount > static_cast<int>(points.size())) {
+    engine::Log::Warning(kLog, "the map asks for {} crates on {} crate points; one on each point", amount,
+                         points.size());
+    amount = static_cast<int>(points.size());
+  }
+  engine::DeterministicRandom random(seed);
+  std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
+  keyed.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) keyed.emplace_back(random.NextUInt() >> 1, i);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int i = 0; i < amount; ++i) {
+    if (engine::GameObject* crate = context.InstantiateRoomObject(arena_prefabs::PowerUpCrate, points[keyed[i].second].point))
+      made.push_back(crate);
+  }
+  return made;
+}
+
+}  // namespace bb
