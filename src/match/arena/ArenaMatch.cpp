@@ -27,4 +27,16 @@ ArenaMatch* ArenaMatch::For(const engine::GameObject& object) {
   return matches.front();
 }
 
+void ArenaMatchLink::Reset(ArenaMatch* match) {
+  match_ = match;
+  auto* component = dynamic_cast<engine::Component*>(match);
+  component_ = component != nullptr;
+  life_ = component ? std::weak_ptr<const bool>(component->lifeToken()) : std::weak_ptr<const bool>();
+}
+
+ArenaMatch* ArenaMatchLink::get() const {
+  if (component_ && life_.expired()) return nullptr;
+  return match_;
+}
+
 }  // namespace bb

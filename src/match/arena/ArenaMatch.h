@@ -4,6 +4,7 @@
 // hooks a grenade's blast goes out through, the effect pool, the characters by player id, and the lists of
 // live arena objects (the bot AI and the tutorial read them). The match controller implements it; an arena
 // object finds the one of its room with For.
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -56,6 +57,19 @@ class ArenaMatch {
   // The match serving `object`: the one whose context serves the object's room, else the scene's first;
   // nullptr in a scene without a match.
   static ArenaMatch* For(const engine::GameObject& object);
+};
+
+// The match an arena object found when it started, held so that it still reaches that match when its
+// room no longer knows it (as it is destroyed). Reads as empty once a match that is a component is gone.
+class ArenaMatchLink {
+ public:
+  void Reset(ArenaMatch* match);
+  ArenaMatch* get() const;
+
+ private:
+  ArenaMatch* match_ = nullptr;
+  bool component_ = false;
+  std::weak_ptr<const bool> life_;
 };
 
 }  // namespace bb

@@ -64,7 +64,8 @@ void Grenade::Start() {
   if (driving_) {
     if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetVelocity(velocity);
   }
-  if (ArenaMatch* match = ArenaMatch::For(gameObject())) {
+  match_.Reset(ArenaMatch::For(gameObject()));
+  if (ArenaMatch* match = Match()) {
     auto& grenades = match->Arena().grenades;
     if (std::find(grenades.begin(), grenades.end(), this) == grenades.end()) grenades.emplace_back(this);
   }
@@ -129,7 +130,7 @@ void Grenade::Explode(int powerUps) {
   if (exploded_) return;
   exploded_ = true;
   const engine::Vec3 at = transform().position();
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   if (shooter::EffectPool* effects = match ? match->Effects() : nullptr) {
     if (!explosionEffect.empty()) effects->Spawn(explosionEffect, at);
   }
@@ -142,7 +143,7 @@ void Grenade::Explode(int powerUps) {
 }
 
 void Grenade::Blast(int powerUps) {
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   CombatHooks* hooks = match ? match->Combat() : nullptr;
   if (!hooks) return;
   const engine::Vec2 center = transform().position().xy();
@@ -170,13 +171,15 @@ void Grenade::Hide() {
 }
 
 void Grenade::OnDestroy() {
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   if (!match) return;
   auto& grenades = match->Arena().grenades;
   grenades.erase(std::remove_if(grenades.begin(), grenades.end(),
                                 [&](const engine::Ref<Grenade>& grenade) { return !grenade || grenade.get() == this; }),
                  grenades.end());
 }
+
+ArenaMatch* Grenade::Match() const { return started_ ? match_.get() : ArenaMatch::For(gameObject()); }
 
 void Grenade::OnStreamWrite(net::StreamWriter& stream) {
   stream.Send(moveTo_);

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec.h"
+#include "match/arena/ArenaMatch.h"
 #include "net/engine/NetworkStream.h"
 
 namespace bb {
@@ -83,6 +84,10 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
   void Drive(bool driving);
   void Blast(int powerUps);
   void Hide();
+  // The match the grenade joined at its start (the scene's, until then).
+  ArenaMatch* Match() const;
+
+  ArenaMatchLink match_;
 
   int throwerId_ = -1;
   int playerPowerUps_ = 0;

@@ -20,6 +20,7 @@ float HitPointTarget::HpFraction() const {
 }
 
 void HitPointTarget::Start() {
+  match_.Reset(ArenaMatch::For(gameObject()));
   if (!started_) hp_ = maxHp;
   started_ = true;
   Refresh();
@@ -79,6 +80,6 @@ void HitPointTarget::Refresh() {
   }
 }
 
-ArenaMatch* HitPointTarget::Match() const { return ArenaMatch::For(gameObject()); }
+ArenaMatch* HitPointTarget::Match() const { return started_ ? match_.get() : ArenaMatch::For(gameObject()); }
 
 }  // namespace bb

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "match/arena/ArenaMatch.h"
 #include "net/engine/NetworkStream.h"
 
 namespace engine {
@@ -18,8 +19,6 @@ class WorldText;
 }
 
 namespace bb {
-
-class ArenaMatch;
 
 // The damage of a hit of `value` by an attacker holding `powerUps` power-ups: ten per cent more per
 // power-up, truncated toward zero (computed in whole tenths, so 13 for 10 with 3 power-ups, never 12.99...).
@@ -62,7 +61,13 @@ class HitPointTarget : public engine::Component, public net::NetworkStreamHook {
 
  private:
   void Refresh();
+
+ protected:
+  // The match this target joined at its start (the scene's, until then).
   ArenaMatch* Match() const;
+
+ private:
+  ArenaMatchLink match_;
 
   int hp_ = 0;
   bool isDead_ = false;

@@ -37,14 +37,14 @@ void PowerUpCrate::RegisterCalls() {
 
 void PowerUpCrate::Start() {
   HitPointTarget::Start();
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   if (!match) return;
   auto& crates = match->Arena().crates;
   if (std::find(crates.begin(), crates.end(), this) == crates.end()) crates.emplace_back(this);
 }
 
 void PowerUpCrate::OnDestroy() {
-  if (ArenaMatch* match = ArenaMatch::For(gameObject())) DropDeadCrates(match->Arena(), this);
+  if (ArenaMatch* match = Match()) DropDeadCrates(match->Arena(), this);
 }
 
 void PowerUpCrate::OnHurt(int /*damage*/) {
@@ -56,7 +56,7 @@ void PowerUpCrate::OnBreak(bool driver) {
   for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
   if (!breakSound.empty()) engine::Sounds::PlayAt(breakSound, transform().position().xy());
   if (!driver) return;
-  if (ArenaMatch* match = ArenaMatch::For(gameObject())) {
+  if (ArenaMatch* match = Match()) {
     if (!match->SpawnPowerUp(transform().position()))
       engine::Log::Warning(kLog, "the broken crate's power-up was refused");
   }

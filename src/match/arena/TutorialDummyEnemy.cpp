@@ -19,14 +19,14 @@ void TutorialDummyEnemy::RegisterCalls() {
 
 void TutorialDummyEnemy::Start() {
   HitPointTarget::Start();
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   if (!match) return;
   auto& dummies = match->Arena().dummies;
   if (std::find(dummies.begin(), dummies.end(), this) == dummies.end()) dummies.emplace_back(this);
 }
 
 void TutorialDummyEnemy::OnDestroy() {
-  ArenaMatch* match = ArenaMatch::For(gameObject());
+  ArenaMatch* match = Match();
   if (!match) return;
   auto& dummies = match->Arena().dummies;
   dummies.erase(std::remove_if(dummies.begin(), dummies.end(),
