@@ -25,13 +25,20 @@ PixelRect TerrainMask::Cut(const TerrainStamp& stamp, PixelRect box) {
   int right = std::min(box.x + box.width, width_);
   int bottom = std::min(box.y + box.height, height_);
   if (left >= right || top >= bottom) return {};
+  int changedLeft = right, changedTop = bottom, changedRight = left, changedBottom = top;
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* row = alpha_.data() + static_cast<std::size_t>(y) * width_;
     for (int x = left; x < right; ++x) {
-      if (stamp.CoversScaled(x - box.x, y - box.y, box.width, box.height)) row[x] = 0;
+      if (row[x] == 0 || !stamp.CoversScaled(x - box.x, y - box.y, box.width, box.height)) continue;
+      row[x] = 0;
+      changedLeft = std::min(changedLeft, x);
+      changedRight = std::max(changedRight, x + 1);
+      changedTop = std::min(changedTop, y);
+      changedBottom = std::max(changedBottom, y + 1);
     }
   }
-  return {left, top, right - left, bottom - top};
+  if (changedLeft >= changedRight) return {};
+  return {changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop};
 }
 
 std::uint64_t TerrainMask::Hash() const {
