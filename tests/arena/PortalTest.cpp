@@ -113,7 +113,7 @@ TEST_F(PortalTest, AnExitOnlyPortalSendsNobodyOnYetCharactersComeOutOfIt) {
   EXPECT_EQ(portals[2]->Arriving(), std::vector<int>{master.actor()});
 
   // A call for a player who has no character here changes nothing.
-  portals[0]->TriggerPortal(master.actor() + 50);
+  portals[0]->TriggerPortal(master.actor() + 50, net::CallInfo{master.actor(), portals[0] ? 100 : 0, 0});
   EXPECT_EQ(walker->teleports, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "match/arena/ArenaMatch.h"
 
 #include "engine/core/Component.h"
+#include "engine/log/Log.h"
 #include "match/arena/Teleportable.h"
 #include "platform/MatchContext.h"
 
@@ -25,6 +26,15 @@ ArenaMatch* ArenaMatch::For(const engine::GameObject& object) {
     if (match->Context() == context) return match;
   }
   return matches.front();
+}
+
+bool SentByMaster(const engine::GameObject& object, const net::CallInfo& info) {
+  MatchContext* context = MatchContext::For(object);
+  if (!context || !context->InRoom()) return true;
+  if (info.sender == context->room()->MasterActor()) return true;
+  engine::Log::Warning("Arena", "player {} is not the master and may not drive \"{}\"; call dropped", info.sender,
+                       object.name);
+  return false;
 }
 
 void ArenaMatchLink::Reset(ArenaMatch* match) {

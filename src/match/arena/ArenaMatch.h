@@ -11,6 +11,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 
+namespace net {
+struct CallInfo;
+}
+
 namespace shooter {
 class EffectPool;
 }
@@ -58,6 +62,11 @@ class ArenaMatch {
   // nullptr in a scene without a match.
   static ArenaMatch* For(const engine::GameObject& object);
 };
+
+// Whether a call on `object` comes from the room's master client, which alone drives the room's objects
+// and the scene's views (always true outside a room). Calls that only the driver may make are dropped,
+// with a log line, when another client sends them.
+bool SentByMaster(const engine::GameObject& object, const net::CallInfo& info);
 
 // The match an arena object found when it started, held so that it still reaches that match when its
 // room no longer knows it (as it is destroyed). Reads as empty once a match that is a component is gone.

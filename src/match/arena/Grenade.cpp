@@ -42,7 +42,7 @@ engine::GameObject* Grenade::Throw(MatchContext& context, engine::Vec3 at, engin
 }
 
 void Grenade::RegisterCalls() {
-  net::NetworkCalls::Register<Grenade>(ExplodeCall, &Grenade::Explode);
+  net::NetworkCalls::Register<Grenade>(ExplodeCall, &Grenade::ExplodeCalled);
   net::NetworkCalls::Register<Grenade>(CollisionSoundCall, &Grenade::CollisionSound);
 }
 
@@ -124,6 +124,10 @@ void Grenade::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void Grenade::CollisionSound() {
   ++collisionSounds_;
   if (!impactSound.empty()) engine::Sounds::PlayAt(impactSound, transform().position().xy());
+}
+
+void Grenade::ExplodeCalled(int powerUps, const net::CallInfo& info) {
+  if (SentByMaster(gameObject(), info)) Explode(powerUps);
 }
 
 void Grenade::Explode(int powerUps) {

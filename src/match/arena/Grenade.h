@@ -71,7 +71,7 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnDestroy() override;
 
-  // The calls, on every client.
+  // On every client: the blast (once). As a call it counts only from the master, which drives grenades.
   void Explode(int powerUps);
   void CollisionSound();
   static void RegisterCalls();
@@ -82,6 +82,7 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
  private:
   // Flies under physics on the driver; follows the stream, with no collisions of its own, on a copy.
   void Drive(bool driving);
+  void ExplodeCalled(int powerUps, const net::CallInfo& info);
   void Blast(int powerUps);
   void Hide();
   // The match the grenade joined at its start (the scene's, until then).

@@ -46,7 +46,9 @@ void HitPointTarget::Hurt(int value, int powerUps) {
   OnHurt(damage);
 }
 
-void HitPointTarget::UpdateOthers(int hp) { hp_ = hp; }
+void HitPointTarget::UpdateOthers(int hp, const net::CallInfo& info) {
+  if (SentByMaster(gameObject(), info)) hp_ = hp;
+}
 
 void HitPointTarget::Update() {
   Refresh();

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "match/arena/ArenaMatch.h"
 #include "net/engine/NetworkStream.h"
+#include "platform/RoomService.h"
 
 namespace engine {
 class WorldText;
@@ -57,7 +58,8 @@ class HitPointTarget : public engine::Component, public net::NetworkStreamHook {
 
   // The calls' bodies; each kind registers them under its own names.
   void Hurt(int value, int powerUps);
-  void UpdateOthers(int hp);
+  // Counts only from the master, which drives crates and dummies.
+  void UpdateOthers(int hp, const net::CallInfo& info);
 
  private:
   void Refresh();

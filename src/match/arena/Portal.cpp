@@ -61,7 +61,13 @@ void Portal::OnTriggerExit2D(engine::Collider2D& other) {
   arriving_.erase(std::remove(arriving_.begin(), arriving_.end(), id), arriving_.end());
 }
 
-void Portal::TriggerPortal(int playerId) {
+void Portal::TriggerPortal(int playerId, const net::CallInfo& info) {
+  MatchContext* context = MatchContext::For(gameObject());
+  if (context && context->InRoom() && info.sender != playerId && info.sender != context->room()->MasterActor()) {
+    engine::Log::Warning(kLog, "player {} may not send player {} through \"{}\"; call dropped", info.sender,
+                         playerId, gameObject().name);
+    return;
+  }
   ArenaMatch* match = ArenaMatch::For(gameObject());
   Teleportable* character = match ? match->FindCharacter(playerId) : nullptr;
   if (!character) {

@@ -19,6 +19,10 @@
 #include "engine/core/Vec.h"
 #include "engine/ui/UiEvent.h"
 
+namespace net {
+struct CallInfo;
+}
+
 namespace bb {
 
 class GameMap;
@@ -51,7 +55,9 @@ class Portal : public engine::Component {
   void OnTriggerExit2D(engine::Collider2D& other) override;
 
   // The call, on every client: the character of that id goes through (ignored when it has none here).
-  void TriggerPortal(int playerId);
+  // It counts only from the client that drives that character: its owner (whose actor number a human's
+  // player id is) or the master (which drives the bots).
+  void TriggerPortal(int playerId, const net::CallInfo& info);
   static void RegisterCalls();
 
   // Sends `character` through this portal to one of its exits, here.

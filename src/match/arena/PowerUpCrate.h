@@ -34,7 +34,7 @@ class PowerUpCrate : public HitPointTarget {
 
   // The calls, as registered.
   void HurtCrate(int value, int powerUps) { Hurt(value, powerUps); }
-  void UpdateOtherCrates(int hp) { UpdateOthers(hp); }
+  void UpdateOtherCrates(int hp, const net::CallInfo& info) { UpdateOthers(hp, info); }
   static void RegisterCalls();
 
  protected:

@@ -33,7 +33,7 @@ class TutorialDummyEnemy : public HitPointTarget {
   void OnDestroy() override;
 
   void HurtTutorialDummy(int value, int powerUps) { Hurt(value, powerUps); }
-  void UpdateOtherDummies(int hp) { UpdateOthers(hp); }
+  void UpdateOtherDummies(int hp, const net::CallInfo& info) { UpdateOthers(hp, info); }
   static void RegisterCalls();
 
   // Builds one dummy per point from the prefab, each with its scene view (when a context is given), the
