@@ -112,8 +112,8 @@ class TestMatch : public engine::Component, public bb::ArenaMatch, public bb::Co
   void TestCut(engine::Vec2 center, engine::Vec2 size, int shape) {
     cuts.push_back({center, size, shape});
     if (!terrain) return;
-    const engine::TerrainStamp& stamp =
-        shape == static_cast<int>(bb::CutShape::Square) ? engine::TerrainStamp::Square() : engine::TerrainStamp::Round();
+    const engine::TerrainStamp& stamp = shape == static_cast<int>(bb::CutShape::Square) ? engine::TerrainStamp::Square()
+                                                                                        : engine::TerrainStamp::Round();
     terrain->Cut({center, size, &stamp});
   }
 };
@@ -144,9 +144,8 @@ class ArenaTest : public RoomTest {
     RoomTest::SetUp();
     bb::RegisterArenaPrefabs();
     net::NetworkCalls::Register<arenatest::TestMatch>(arenatest::TestMatch::CutCall, &arenatest::TestMatch::TestCut);
-    engine::Prefabs::Register(arenatest::TestMatch::PowerUpPrefab, [](engine::GameObject& object) {
-      object.tag = "Pickup";
-    });
+    engine::Prefabs::Register(arenatest::TestMatch::PowerUpPrefab,
+                              [](engine::GameObject& object) { object.tag = "Pickup"; });
   }
 
   // A client in the room with its match on the match controller's scene view.

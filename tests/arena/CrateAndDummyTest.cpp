@@ -55,9 +55,8 @@ TEST_F(CrateTest, TwoHitsInOneStepFromTwoClientsBreakItOnceWithOneDrop) {
   mine->ApplyDamage(1500, 0);
   copy->ApplyDamage(1000, 2);
   copy->ApplyDamage(900, 0);  // and one more after the break
-  ASSERT_TRUE(StepUntil([&] {
-    return On<bb::PowerUpCrate>(master, view) == nullptr && On<bb::PowerUpCrate>(other, view) == nullptr;
-  }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return On<bb::PowerUpCrate>(master, view) == nullptr && On<bb::PowerUpCrate>(other, view) == nullptr; }));
   StepFor(60);
   EXPECT_EQ(master.match->drops, 1);
   EXPECT_EQ(other.match->drops, 0);

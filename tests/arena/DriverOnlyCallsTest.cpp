@@ -30,7 +30,8 @@ TEST_F(DriverOnlyCallsTest, AnotherClientCannotBreakACrateDetonateAGrenadeOrMove
   bb::Portal::AttachAll(bb::GameMap::Create(layout), &master.context());
   engine::GameObject* crate = master.context().InstantiateRoomObject(bb::arena_prefabs::PowerUpCrate, {0, 0, 0});
   engine::GameObject* grenade = bb::Grenade::Throw(master.context(), {10, 0, 0}, {0, 0}, master.actor(), 0);
-  engine::GameObject* walker = master.context().Instantiate("TestTraveller", {-20, 0, 0}, 0, {net::Value(master.actor())});
+  engine::GameObject* walker =
+      master.context().Instantiate("TestTraveller", {-20, 0, 0}, 0, {net::Value(master.actor())});
   ASSERT_TRUE(crate && grenade && walker);
   const int crateView = master.context().ViewIdOf(*crate);
   const int grenadeView = master.context().ViewIdOf(*grenade);
@@ -45,8 +46,8 @@ TEST_F(DriverOnlyCallsTest, AnotherClientCannotBreakACrateDetonateAGrenadeOrMove
   engine::GameObject& grenadeCopy = On<bb::Grenade>(other, grenadeView)->gameObject();
   EXPECT_TRUE(other.context().SendCall(crateCopy, bb::PowerUpCrate::UpdateOtherCratesCall, net::CallTarget::Others,
                                        {net::Value(0)}));
-  EXPECT_TRUE(other.context().SendCall(grenadeCopy, bb::Grenade::ExplodeCall, net::CallTarget::Others,
-                                       {net::Value(0)}));
+  EXPECT_TRUE(
+      other.context().SendCall(grenadeCopy, bb::Grenade::ExplodeCall, net::CallTarget::Others, {net::Value(0)}));
   EXPECT_TRUE(other.context().SendCall(otherPortals[0]->gameObject(), bb::Portal::TriggerPortalCall,
                                        net::CallTarget::Others, {net::Value(master.actor())}));
   StepFor(20);

@@ -144,11 +144,11 @@ TEST(GrenadeCopy, FollowsAtTenTimesTheFrameTimeAndTurnsAtMostFourHundredDegreesA
     float expectedRotation;
   };
   const Case cases[] = {
-      {{0, 0}, {10, 0}, 0, 0, 0.02f, {2, 0}, 0},         // a fifth of the way at 50 frames a second
-      {{0, 0}, {10, -5}, 0, 0, 0.2f, {10, -5}, 0},       // a long frame lands on the target, not past it
-      {{0, 0}, {0, 0}, 0, 90, 0.1f, {0, 0}, 40},         // 400 degrees a second
-      {{0, 0}, {0, 0}, 0, 10, 0.1f, {0, 0}, 10},         // stops at the target
-      {{0, 0}, {0, 0}, 350, 10, 0.1f, {0, 0}, 310},      // the plain difference: no wrap through 360
+      {{0, 0}, {10, 0}, 0, 0, 0.02f, {2, 0}, 0},     // a fifth of the way at 50 frames a second
+      {{0, 0}, {10, -5}, 0, 0, 0.2f, {10, -5}, 0},   // a long frame lands on the target, not past it
+      {{0, 0}, {0, 0}, 0, 90, 0.1f, {0, 0}, 40},     // 400 degrees a second
+      {{0, 0}, {0, 0}, 0, 10, 0.1f, {0, 0}, 10},     // stops at the target
+      {{0, 0}, {0, 0}, 350, 10, 0.1f, {0, 0}, 310},  // the plain difference: no wrap through 360
   };
   for (const Case& c : cases) {
     const bb::GrenadePose pose = bb::FollowStream({c.at, c.rotation}, {c.moveTo, c.rotTo}, c.dt);

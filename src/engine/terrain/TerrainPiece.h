@@ -2,8 +2,9 @@
 // One destructible terrain piece on a Box2D world: its mask, split into square chunks, each chunk's outline
 // as chain loops on one static body, and each chunk's RGBA pixels for drawing. A cut clears mask pixels and
 // marks the chunks whose pixels it changed (and, near a border, their neighbours), so a cut that clears
-// nothing (open air, a hole already cut) rebuilds nothing; queued cuts are applied in arrival order and then every touched chunk is
-// rebuilt once, so a frame's cuts cost one rebuild per chunk (apply them, then step the world).
+// nothing (open air, a hole already cut) rebuilds nothing; queued cuts are applied in arrival order and
+// then every touched chunk is rebuilt once, so a frame's cuts cost one rebuild per chunk (apply them, then
+// step the world).
 //
 // World placement: the image's top-left corner sits at `topLeft` (metres, y up), one pixel is
 // 1 / pixelsPerUnit metres. Chains are one-sided with their normals pointing out of the solid: a body

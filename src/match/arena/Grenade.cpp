@@ -101,8 +101,8 @@ void Grenade::Update() {
     rotTo_ = body ? body->rotation() : transform().rotation();
     if (!fuseDone_ && age_ >= delay) {
       fuseDone_ = true;
-      if (!context || !context->SendCall(gameObject(), ExplodeCall, net::CallTarget::All,
-                                         {net::Value(playerPowerUps_)}))
+      if (!context ||
+          !context->SendCall(gameObject(), ExplodeCall, net::CallTarget::All, {net::Value(playerPowerUps_)}))
         Explode(playerPowerUps_);
     }
     return;

@@ -45,8 +45,8 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
   static constexpr float CutSidePerRadius = 3;  // the terrain cut's side, in blast radii
 
   int damage = 60;
-  float radius = 3;   // metres
-  float delay = 2;    // fuse, seconds from creation
+  float radius = 3;  // metres
+  float delay = 2;   // fuse, seconds from creation
   float crateDmgModifier = 5;
   std::string impactSound = "GrenadeBounce";
   std::string explosionEffect = "Explosion";

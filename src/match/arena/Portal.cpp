@@ -5,8 +5,8 @@
 #include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "match/GameMap.h"
 #include "match/arena/ArenaMatch.h"
 #include "match/arena/Teleportable.h"
@@ -64,8 +64,8 @@ void Portal::OnTriggerExit2D(engine::Collider2D& other) {
 void Portal::TriggerPortal(int playerId, const net::CallInfo& info) {
   MatchContext* context = MatchContext::For(gameObject());
   if (context && context->InRoom() && info.sender != playerId && info.sender != context->room()->MasterActor()) {
-    engine::Log::Warning(kLog, "player {} may not send player {} through \"{}\"; call dropped", info.sender,
-                         playerId, gameObject().name);
+    engine::Log::Warning(kLog, "player {} may not send player {} through \"{}\"; call dropped", info.sender, playerId,
+                         gameObject().name);
     return;
   }
   ArenaMatch* match = ArenaMatch::For(gameObject());
@@ -84,7 +84,9 @@ void Portal::DoEnterPortal(Teleportable& character) {
     if (exit) live.push_back(exit.get());
   }
   if (live.empty()) return;
-  Portal* exit = live.size() < 2 ? live.front() : live[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(live.size())))];
+  Portal* exit = live.size() < 2
+                     ? live.front()
+                     : live[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(live.size())))];
   exit->DoPortalArrive(character);
   onPlayerEnter.Invoke(character);
 }

@@ -7,8 +7,8 @@
 #include "engine/audio/Sounds.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
 #include "match/arena/ArenaMatch.h"
 #include "match/arena/ArenaPrefabs.h"
 #include "net/engine/NetworkCalls.h"
@@ -75,10 +75,10 @@ std::vector<engine::GameObject*> SpawnCrates(MatchContext& context, const std::v
   std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
   keyed.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) keyed.emplace_back(random.NextUInt() >> 1, i);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (int i = 0; i < amount; ++i) {
-    if (engine::GameObject* crate = context.InstantiateRoomObject(arena_prefabs::PowerUpCrate, points[keyed[i].second].point))
+    if (engine::GameObject* crate =
+            context.InstantiateRoomObject(arena_prefabs::PowerUpCrate, points[keyed[i].second].point))
       made.push_back(crate);
   }
   return made;

@@ -38,7 +38,8 @@ void TutorialDummyEnemy::OnDestroy() {
 
 void TutorialDummyEnemy::OnHurt(int /*damage*/) {
   if (hurtSounds.empty()) return;
-  const auto& sound = hurtSounds[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(hurtSounds.size())))];
+  const auto& sound =
+      hurtSounds[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(hurtSounds.size())))];
   engine::Sounds::PlayAt(sound, transform().position().xy());
 }
 
