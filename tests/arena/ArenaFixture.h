@@ -152,8 +152,8 @@ class ArenaTest : public RoomTest {
   struct Client {
     Side* side = nullptr;
     arenatest::TestMatch* match = nullptr;
-    bb::MatchContext& context() const { return *side->context; }
-    int actor() const { return side->client().LocalPlayer()->actorNumber; }
+    bb::MatchContext& Context() const { return *side->context; }
+    int Actor() const { return side->client().LocalPlayer()->actorNumber; }
   };
 
   Client Join(const std::string& name, bool enter = true) {

@@ -36,9 +36,9 @@ TEST_F(CrateTest, TwoHitsInOneStepFromTwoClientsBreakItOnceWithOneDrop) {
   Client master = Join("master");
   Client other = Join("other");
   const std::vector<bb::CrateSpawnPoint> points{{{3, 0, 0}}};
-  std::vector<engine::GameObject*> made = bb::SpawnCrates(master.context(), points, 1, 5);
+  std::vector<engine::GameObject*> made = bb::SpawnCrates(master.Context(), points, 1, 5);
   ASSERT_EQ(made.size(), 1u);
-  const int view = master.context().ViewIdOf(*made[0]);
+  const int view = master.Context().ViewIdOf(*made[0]);
   ASSERT_TRUE(StepUntil([&] { return On<bb::PowerUpCrate>(other, view) != nullptr; }));
   bb::PowerUpCrate* mine = On<bb::PowerUpCrate>(master, view);
   bb::PowerUpCrate* copy = On<bb::PowerUpCrate>(other, view);
@@ -69,7 +69,7 @@ TEST_F(CrateTest, TwoHitsInOneStepFromTwoClientsBreakItOnceWithOneDrop) {
 
 TEST_F(CrateTest, HitsAfterTheMatchIsOverAreIgnored) {
   Client master = Join("master");
-  std::vector<engine::GameObject*> made = bb::SpawnCrates(master.context(), {{{0, 0, 0}}}, 1, 1);
+  std::vector<engine::GameObject*> made = bb::SpawnCrates(master.Context(), {{{0, 0, 0}}}, 1, 1);
   ASSERT_EQ(made.size(), 1u);
   auto* crate = made[0]->GetComponent<bb::PowerUpCrate>();
   app->Step();
@@ -86,13 +86,13 @@ TEST_F(CrateTest, TheMasterPlacesTheAskedNumberOnDistinctPointsAlikeForOneSeed) 
   Client other = Join("other");
   std::vector<bb::CrateSpawnPoint> points;
   for (int i = 0; i < 6; ++i) points.push_back({{static_cast<float>(i * 4), 0, 0}});
-  EXPECT_TRUE(bb::SpawnCrates(other.context(), points, 3, 9).empty());
+  EXPECT_TRUE(bb::SpawnCrates(other.Context(), points, 3, 9).empty());
 
   auto placed = [&](std::uint32_t seed, int amount) {
     std::vector<float> xs;
-    for (auto* crate : bb::SpawnCrates(master.context(), points, amount, seed)) {
+    for (auto* crate : bb::SpawnCrates(master.Context(), points, amount, seed)) {
       xs.push_back(crate->transform().position().x);
-      master.context().Destroy(*crate);
+      master.Context().Destroy(*crate);
     }
     return xs;
   };
@@ -110,10 +110,10 @@ class DummyTest : public ArenaTest {};
 TEST_F(DummyTest, ItDiesOnEveryClientAndALateJoinerReplaysTheDeath) {
   const std::vector<engine::Vec3> points{{0, 0, 0}, {5, 0, 0}};
   Client master = Join("master", false);
-  bb::TutorialDummyEnemy::PlaceAll(&master.context(), points);
+  bb::TutorialDummyEnemy::PlaceAll(&master.Context(), points);
   Enter(*master.side);
   Client other = Join("other", false);
-  bb::TutorialDummyEnemy::PlaceAll(&other.context(), points);
+  bb::TutorialDummyEnemy::PlaceAll(&other.Context(), points);
   Enter(*other.side);
   const int first = net::SceneViewIds::TutorialDummy(0);
   StepFor(5);
@@ -134,7 +134,7 @@ TEST_F(DummyTest, ItDiesOnEveryClientAndALateJoinerReplaysTheDeath) {
   EXPECT_EQ(On<bb::TutorialDummyEnemy>(master, net::SceneViewIds::TutorialDummy(1))->Hp(), 500);
 
   Client late = Join("late", false);
-  bb::TutorialDummyEnemy::PlaceAll(&late.context(), points);
+  bb::TutorialDummyEnemy::PlaceAll(&late.Context(), points);
   Enter(*late.side);
   ASSERT_TRUE(StepUntil([&] { return On<bb::TutorialDummyEnemy>(late, first) == nullptr; }));
   EXPECT_EQ(late.match->arena.dummies.size(), 1u);

@@ -26,16 +26,16 @@ TEST_F(DriverOnlyCallsTest, AnotherClientCannotBreakACrateDetonateAGrenadeOrMove
 
   Client master = Join("master");
   Client other = Join("other");
-  std::vector<bb::Portal*> otherPortals = bb::Portal::AttachAll(bb::GameMap::Create(layout), &other.context());
-  bb::Portal::AttachAll(bb::GameMap::Create(layout), &master.context());
-  engine::GameObject* crate = master.context().InstantiateRoomObject(bb::arena_prefabs::PowerUpCrate, {0, 0, 0});
-  engine::GameObject* grenade = bb::Grenade::Throw(master.context(), {10, 0, 0}, {0, 0}, master.actor(), 0);
+  std::vector<bb::Portal*> otherPortals = bb::Portal::AttachAll(bb::GameMap::Create(layout), &other.Context());
+  bb::Portal::AttachAll(bb::GameMap::Create(layout), &master.Context());
+  engine::GameObject* crate = master.Context().InstantiateRoomObject(bb::arena_prefabs::PowerUpCrate, {0, 0, 0});
+  engine::GameObject* grenade = bb::Grenade::Throw(master.Context(), {10, 0, 0}, {0, 0}, master.Actor(), 0);
   engine::GameObject* walker =
-      master.context().Instantiate("TestTraveller", {-20, 0, 0}, 0, {net::Value(master.actor())});
+      master.Context().Instantiate("TestTraveller", {-20, 0, 0}, 0, {net::Value(master.Actor())});
   ASSERT_TRUE(crate && grenade && walker);
-  const int crateView = master.context().ViewIdOf(*crate);
-  const int grenadeView = master.context().ViewIdOf(*grenade);
-  const int walkerView = master.context().ViewIdOf(*walker);
+  const int crateView = master.Context().ViewIdOf(*crate);
+  const int grenadeView = master.Context().ViewIdOf(*grenade);
+  const int walkerView = master.Context().ViewIdOf(*walker);
   ASSERT_TRUE(StepUntil([&] {
     return On<bb::PowerUpCrate>(other, crateView) && On<bb::Grenade>(other, grenadeView) &&
            On<Traveller>(other, walkerView);
@@ -44,12 +44,12 @@ TEST_F(DriverOnlyCallsTest, AnotherClientCannotBreakACrateDetonateAGrenadeOrMove
 
   engine::GameObject& crateCopy = On<bb::PowerUpCrate>(other, crateView)->gameObject();
   engine::GameObject& grenadeCopy = On<bb::Grenade>(other, grenadeView)->gameObject();
-  EXPECT_TRUE(other.context().SendCall(crateCopy, bb::PowerUpCrate::UpdateOtherCratesCall, net::CallTarget::Others,
+  EXPECT_TRUE(other.Context().SendCall(crateCopy, bb::PowerUpCrate::UpdateOtherCratesCall, net::CallTarget::Others,
                                        {net::Value(0)}));
   EXPECT_TRUE(
-      other.context().SendCall(grenadeCopy, bb::Grenade::ExplodeCall, net::CallTarget::Others, {net::Value(0)}));
-  EXPECT_TRUE(other.context().SendCall(otherPortals[0]->gameObject(), bb::Portal::TriggerPortalCall,
-                                       net::CallTarget::Others, {net::Value(master.actor())}));
+      other.Context().SendCall(grenadeCopy, bb::Grenade::ExplodeCall, net::CallTarget::Others, {net::Value(0)}));
+  EXPECT_TRUE(other.Context().SendCall(otherPortals[0]->gameObject(), bb::Portal::TriggerPortalCall,
+                                       net::CallTarget::Others, {net::Value(master.Actor())}));
   StepFor(20);
 
   auto* masterCrate = On<bb::PowerUpCrate>(master, crateView);

@@ -51,12 +51,12 @@ TEST_F(GrenadeTest, ThrownByAnotherClientTheMasterMakesItAndItExplodesAndCutsOnc
   engine::GameObject& self = Box("Thrower's character", {1.5f, -2.3f}, {0.8f, 1.4f});
   self.tag = bb::combat_tags::Player;
 
-  engine::GameObject* hand = thrower.context().Instantiate("TestThrower", {0, -1, 0});
+  engine::GameObject* hand = thrower.Context().Instantiate("TestThrower", {0, -1, 0});
   ASSERT_NE(hand, nullptr);
-  const int handView = thrower.context().ViewIdOf(*hand);
+  const int handView = thrower.Context().ViewIdOf(*hand);
   ASSERT_TRUE(StepUntil([&] { return On<TestThrower>(master, handView) != nullptr; }));
-  ASSERT_TRUE(thrower.context().SendCall(*hand, "ThrowGrenade", net::CallTarget::All,
-                                         {net::Value(thrower.actor()), net::Value(2)}));
+  ASSERT_TRUE(thrower.Context().SendCall(*hand, "ThrowGrenade", net::CallTarget::All,
+                                         {net::Value(thrower.Actor()), net::Value(2)}));
 
   // The thrower's own request is refused quietly; the master's makes the one grenade every client sees.
   EXPECT_FALSE(hand->GetComponent<TestThrower>()->made);
@@ -67,7 +67,7 @@ TEST_F(GrenadeTest, ThrownByAnotherClientTheMasterMakesItAndItExplodesAndCutsOnc
   const int damage = flying->damage;
   EXPECT_TRUE(flying->Driving());
   EXPECT_FALSE(copy->Driving());
-  EXPECT_EQ(copy->ThrowerId(), thrower.actor());
+  EXPECT_EQ(copy->ThrowerId(), thrower.Actor());
   EXPECT_EQ(copy->PlayerPowerUps(), 2);
 
   // The copy follows the driver's stream (how closely is the interpolation's test below: here the
@@ -105,7 +105,7 @@ TEST_F(GrenadeTest, ThrownByAnotherClientTheMasterMakesItAndItExplodesAndCutsOnc
   // Only the driver's blast hurts, and it spares nobody: the thrower's own character takes the damage.
   ASSERT_EQ(master.match->hits.size(), 1u);
   EXPECT_EQ(master.match->hits[0].target, "Thrower's character");
-  EXPECT_EQ(master.match->hits[0].attackerId, thrower.actor());
+  EXPECT_EQ(master.match->hits[0].attackerId, thrower.Actor());
   EXPECT_EQ(master.match->hits[0].powerUps, 2);
   EXPECT_EQ(master.match->hits[0].damage, damage);
   EXPECT_TRUE(thrower.match->hits.empty());
@@ -114,13 +114,13 @@ TEST_F(GrenadeTest, ThrownByAnotherClientTheMasterMakesItAndItExplodesAndCutsOnc
 TEST_F(GrenadeTest, BlastReachesWhatCoverDoesNotShieldAndHitsCratesHarder) {
   Client master = Join("master");
   engine::Physics2D::SetGravity({0, 0});
-  ASSERT_NE(bb::Grenade::Throw(master.context(), {0, 0, 0}, {0, 0}, 7, 1), nullptr);
+  ASSERT_NE(bb::Grenade::Throw(master.Context(), {0, 0, 0}, {0, 0}, 7, 1), nullptr);
   engine::GameObject& open = Box("In the open", {2, 0}, {0.8f, 1.4f});
   open.tag = bb::combat_tags::Player;
   engine::GameObject& covered = Box("Behind a wall", {-2.5f, 0}, {0.8f, 1.4f});
   covered.tag = bb::combat_tags::Player;
   Box("Wall", {-1.2f, 0}, {0.3f, 3});
-  engine::GameObject* crate = master.context().InstantiateRoomObject(bb::arena_prefabs::PowerUpCrate, {0, 2, 0});
+  engine::GameObject* crate = master.Context().InstantiateRoomObject(bb::arena_prefabs::PowerUpCrate, {0, 2, 0});
   ASSERT_NE(crate, nullptr);
   crate->name = "Crate";
   engine::GameObject& far = Box("Out of reach", {6, 0}, {0.8f, 1.4f});

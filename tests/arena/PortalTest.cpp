@@ -37,24 +37,24 @@ class PortalTest : public ArenaTest {
       object.AddComponent<Traveller>();
     });
     // A and B lead to each other; C is an exit only; D leads to C.
-    layout.mapName = "Portals";
-    layout.portals = {At("A", 0, {"B"}, 0), At("B", 10, {"A"}, 1), At("C", 20, {}, 2), At("D", 30, {"C"}, 3)};
+    layout_.mapName = "Portals";
+    layout_.portals = {At("A", 0, {"B"}, 0), At("B", 10, {"A"}, 1), At("C", 20, {}, 2), At("D", 30, {"C"}, 3)};
   }
 
   // The client's copy of the map with its portals on their scene views.
   std::vector<bb::Portal*> Portals(const Client& client) {
-    bb::GameMap& map = bb::GameMap::Create(layout);
-    return bb::Portal::AttachAll(map, &client.context());
+    bb::GameMap& map = bb::GameMap::Create(layout_);
+    return bb::Portal::AttachAll(map, &client.Context());
   }
 
   Traveller* TravellerOf(const Client& owner, engine::Vec3 at) {
-    engine::GameObject* object = owner.context().Instantiate("TestTraveller", at, 0, {net::Value(owner.actor())});
+    engine::GameObject* object = owner.Context().Instantiate("TestTraveller", at, 0, {net::Value(owner.Actor())});
     return object ? object->GetComponent<Traveller>() : nullptr;
   }
 
   static float X(const Traveller* traveller) { return traveller->transform().position().x; }
 
-  bb::GameMapLayout layout;
+  bb::GameMapLayout layout_;
 };
 
 TEST_F(PortalTest, TheDriverSendsItThroughEverywhereAndTheExitDoesNotSendItBackUntilItHasLeft) {
@@ -68,7 +68,7 @@ TEST_F(PortalTest, TheDriverSendsItThroughEverywhereAndTheExitDoesNotSendItBackU
 
   Traveller* walker = TravellerOf(owner, {-5, 0, 0});
   ASSERT_NE(walker, nullptr);
-  const int view = owner.context().ViewIdOf(walker->gameObject());
+  const int view = owner.Context().ViewIdOf(walker->gameObject());
   ASSERT_TRUE(StepUntil([&] { return On<Traveller>(master, view) != nullptr; }));
   Traveller* copy = On<Traveller>(master, view);
   StepFor(5);
@@ -79,7 +79,7 @@ TEST_F(PortalTest, TheDriverSendsItThroughEverywhereAndTheExitDoesNotSendItBackU
   EXPECT_EQ(X(walker), 10);
   EXPECT_EQ(walker->teleports, 1);
   EXPECT_EQ(copy->teleports, 1);
-  EXPECT_EQ(ownerPortals[1]->Arriving(), std::vector<int>{owner.actor()});
+  EXPECT_EQ(ownerPortals[1]->Arriving(), std::vector<int>{owner.Actor()});
   for (const Client* client : {&master, &owner}) {
     EXPECT_EQ(client->match->effects.Count("PortalEnter"), 1);
     EXPECT_EQ(client->match->effects.Count("PortalExit"), 1);
@@ -89,7 +89,7 @@ TEST_F(PortalTest, TheDriverSendsItThroughEverywhereAndTheExitDoesNotSendItBackU
   ASSERT_TRUE(StepUntil([&] { return ownerPortals[1]->Arriving().empty(); }));
   walker->transform().SetPosition({10, 0, 0});  // and into B again: now it goes through
   ASSERT_TRUE(StepUntil([&] { return X(walker) == 0 && X(copy) == 0; }));
-  EXPECT_EQ(ownerPortals[0]->Arriving(), std::vector<int>{owner.actor()});
+  EXPECT_EQ(ownerPortals[0]->Arriving(), std::vector<int>{owner.Actor()});
   EXPECT_EQ(master.match->effects.Count("PortalEnter"), 2);
 }
 
@@ -110,10 +110,10 @@ TEST_F(PortalTest, AnExitOnlyPortalSendsNobodyOnYetCharactersComeOutOfIt) {
   ASSERT_TRUE(StepUntil([&] { return X(walker) == 20; }));
   StepFor(40);
   EXPECT_EQ(walker->teleports, 1);
-  EXPECT_EQ(portals[2]->Arriving(), std::vector<int>{master.actor()});
+  EXPECT_EQ(portals[2]->Arriving(), std::vector<int>{master.Actor()});
 
   // A call for a player who has no character here changes nothing.
-  portals[0]->TriggerPortal(master.actor() + 50, net::CallInfo{master.actor(), portals[0] ? 100 : 0, 0});
+  portals[0]->TriggerPortal(master.Actor() + 50, net::CallInfo{master.Actor(), portals[0] ? 100 : 0, 0});
   EXPECT_EQ(walker->teleports, 1);
 }
 

@@ -44,7 +44,7 @@ void ArenaMatchLink::Reset(ArenaMatch* match) {
   life_ = component ? std::weak_ptr<const bool>(component->lifeToken()) : std::weak_ptr<const bool>();
 }
 
-ArenaMatch* ArenaMatchLink::get() const {
+ArenaMatch* ArenaMatchLink::Get() const {
   if (component_ && life_.expired()) return nullptr;
   return match_;
 }

@@ -73,7 +73,7 @@ bool SentByMaster(const engine::GameObject& object, const net::CallInfo& info);
 class ArenaMatchLink {
  public:
   void Reset(ArenaMatch* match);
-  ArenaMatch* get() const;
+  ArenaMatch* Get() const;
 
  private:
   ArenaMatch* match_ = nullptr;

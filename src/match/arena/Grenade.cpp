@@ -183,7 +183,7 @@ void Grenade::OnDestroy() {
                  grenades.end());
 }
 
-ArenaMatch* Grenade::Match() const { return started_ ? match_.get() : ArenaMatch::For(gameObject()); }
+ArenaMatch* Grenade::Match() const { return started_ ? match_.Get() : ArenaMatch::For(gameObject()); }
 
 void Grenade::OnStreamWrite(net::StreamWriter& stream) {
   stream.Send(moveTo_);

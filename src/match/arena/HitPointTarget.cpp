@@ -82,6 +82,6 @@ void HitPointTarget::Refresh() {
   }
 }
 
-ArenaMatch* HitPointTarget::Match() const { return started_ ? match_.get() : ArenaMatch::For(gameObject()); }
+ArenaMatch* HitPointTarget::Match() const { return started_ ? match_.Get() : ArenaMatch::For(gameObject()); }
 
 }  // namespace bb
