@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "match/arena/ArenaMatch.h"
 #include "match/arena/ArenaPrefabs.h"
 #include "net/engine/NetworkCalls.h"
@@ -49,6 +50,16 @@ void PowerUpCrate::OnDestroy() {
 
 void PowerUpCrate::OnHurt(int /*damage*/) {
   if (!hurtSound.empty()) engine::Sounds::PlayAt(hurtSound, transform().position().xy());
+}
+
+void PowerUpCrate::Update() {
+  HitPointTarget::Update();
+  // The crate's picture cracks as it loses its hit points: whole, cracked, nearly broken.
+  if (auto* sprite = GetComponent<engine::SpriteRenderer>(); sprite && !sprite->sheet().empty()) {
+    const float left = HpFraction();
+    const int frame = left > 2.0f / 3 ? 0 : (left > 1.0f / 3 ? 1 : 2);
+    if (frame != sprite->frame()) sprite->SetSprite(sprite->sheet(), frame);
+  }
 }
 
 void PowerUpCrate::OnBreak(bool driver) {

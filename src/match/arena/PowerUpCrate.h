@@ -30,6 +30,7 @@ class PowerUpCrate : public HitPointTarget {
 
   // Joins the match's list at its start (by then its view, and so its room, is known).
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // The calls, as registered.
