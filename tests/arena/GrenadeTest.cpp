@@ -177,3 +177,29 @@ TEST(GrenadeCooldown, ReadyAtOnceThenOnlyAfterMoreThanTheLoadTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class GrenadeTakeoverTest : public ArenaTest {};
+
+TEST_F(GrenadeTakeoverTest, WhenTheMasterLeavesMidFlightTheNewMasterFliesItAndSetsItOff) {
+  Client first = Join("first");
+  Client second = Join("second");
+  Box("Ground", {0, -3.5f}, {40, 1});
+  engine::GameObject& bystander = Box("Bystander", {0.6f, -2.3f}, {0.8f, 1.4f});
+  bystander.tag = bb::combat_tags::Player;
+  engine::GameObject* grenade = bb::Grenade::Throw(first.Context(), {0, 0, 0}, {0, 1}, first.Actor(), 0);
+  ASSERT_NE(grenade, nullptr);
+  const int view = first.Context().ViewIdOf(*grenade);
+  ASSERT_TRUE(StepUntil([&] { return On<bb::Grenade>(second, view) != nullptr; }));
+  StepFor(10);
+  EXPECT_FALSE(On<bb::Grenade>(second, view)->Driving());
+
+  ASSERT_TRUE(first.side->client().LeaveRoom());
+  ASSERT_TRUE(StepUntil([&] { return second.Context().IsMasterClient(); }));
+  ASSERT_TRUE(StepUntil([&] { return second.match->effects.Count("Explosion") == 1; }));
+  EXPECT_EQ(second.match->hits.size(), 1u);  // the new master's blast hurt the bystander
+  ASSERT_TRUE(StepUntil([&] { return On<bb::Grenade>(second, view) == nullptr; }));
+}
+
+}  // namespace

@@ -88,11 +88,19 @@ void Grenade::Drive(bool driving) {
 }
 
 void Grenade::Update() {
-  if (!started_ || exploded_) return;
-  const float dt = engine::Time::deltaTime();
-  age_ += dt;
+  if (!started_) return;
   MatchContext* context = MatchContext::For(gameObject());
   const bool driving = !context || !context->InRoom() || context->Drives(gameObject());
+  if (exploded_) {
+    // A blast whose driver left before removing the grenade: the new driver removes it.
+    if (driving && !driving_ && !removed_) {
+      removed_ = true;
+      if (!context || !context->Destroy(gameObject())) engine::GameObject::Destroy(gameObject());
+    }
+    return;
+  }
+  const float dt = engine::Time::deltaTime();
+  age_ += dt;
   if (driving != driving_) Drive(driving);
 
   if (driving_) {
@@ -140,8 +148,10 @@ void Grenade::Explode(int powerUps) {
   }
   if (!explosionSound.empty()) engine::Sounds::PlayAt(explosionSound, at.xy());
   Hide();
+  LeaveArena();
   if (!driving_) return;
   Blast(powerUps);
+  removed_ = true;
   MatchContext* context = MatchContext::For(gameObject());
   if (!context || !context->Destroy(gameObject())) engine::GameObject::Destroy(gameObject());
 }
@@ -174,7 +184,9 @@ void Grenade::Hide() {
   }
 }
 
-void Grenade::OnDestroy() {
+void Grenade::OnDestroy() { LeaveArena(); }
+
+void Grenade::LeaveArena() {
   ArenaMatch* match = Match();
   if (!match) return;
   auto& grenades = match->Arena().grenades;

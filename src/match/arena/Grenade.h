@@ -85,6 +85,8 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
   void ExplodeCalled(int powerUps, const net::CallInfo& info);
   void Blast(int powerUps);
   void Hide();
+  // Leaves the match's list of live grenades (at the blast: nothing is left to run from).
+  void LeaveArena();
   // The match the grenade joined at its start (the scene's, until then).
   ArenaMatch* Match() const;
 
@@ -99,6 +101,7 @@ class Grenade : public engine::Component, public net::NetworkStreamHook {
   bool driving_ = false;
   bool fuseDone_ = false;
   bool exploded_ = false;
+  bool removed_ = false;  // its removal from the room has been asked for here
   int collisionSounds_ = 0;
 };
 

@@ -52,20 +52,28 @@ void HitPointTarget::UpdateOthers(int hp, const net::CallInfo& info) {
 
 void HitPointTarget::Update() {
   Refresh();
-  if (hp_ > 0 || isDead_) return;
-  isDead_ = true;
+  if (removed_) return;
+  if (!isDead_) {
+    if (hp_ > 0) return;
+    isDead_ = true;
+    OnBreak();
+  }
   MatchContext* context = MatchContext::For(gameObject());
-  const bool driver = context && context->InRoom() && context->Drives(gameObject());
-  OnBreak(driver);
+  const bool inRoom = context && context->InRoom();
   const bool sceneView = context && net::SceneViewIds::IsSceneView(context->ViewIdOf(gameObject()));
-  if (driver) {
+  if (inRoom && context->Drives(gameObject())) {
+    removed_ = true;
+    OnBrokenByDriver();
     context->SendCall(gameObject(), UpdateCall(), net::CallTarget::AllBuffered, {net::Value(hp_)});
     // A room object leaves the room (every copy goes with it); the room keeps no record of a scene's view,
     // so each client removes its own when it sees the break.
     if (sceneView || !context->Destroy(gameObject())) engine::GameObject::Destroy(gameObject());
-  } else if (sceneView || !context || !context->InRoom()) {
+  } else if (sceneView || !inRoom) {
+    removed_ = true;
     engine::GameObject::Destroy(gameObject());
   }
+  // A copy of a room object waits for the room to remove it; should this client come to drive it first
+  // (the master left), it finishes the break itself on a later frame.
 }
 
 void HitPointTarget::OnStreamWrite(net::StreamWriter& stream) { stream.Send(hp_); }

@@ -53,8 +53,10 @@ class HitPointTarget : public engine::Component, public net::NetworkStreamHook {
   virtual const char* UpdateCall() const = 0;
   // On every client as a hit lands (after the hit points changed), with the damage dealt.
   virtual void OnHurt(int /*damage*/) {}
-  // On every client when the target breaks; on the driver before the final call goes out.
-  virtual void OnBreak(bool /*driver*/) {}
+  // On every client when the target breaks (once).
+  virtual void OnBreak() {}
+  // On the client that drives it, once, before the final call goes out and the target is removed.
+  virtual void OnBrokenByDriver() {}
 
   // The calls' bodies; each kind registers them under its own names.
   void Hurt(int value, int powerUps);
@@ -73,6 +75,7 @@ class HitPointTarget : public engine::Component, public net::NetworkStreamHook {
 
   int hp_ = 0;
   bool isDead_ = false;
+  bool removed_ = false;  // the break is finished here: the final call sent, the removal asked for
   bool started_ = false;
 };
 

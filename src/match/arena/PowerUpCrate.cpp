@@ -62,11 +62,13 @@ void PowerUpCrate::Update() {
   }
 }
 
-void PowerUpCrate::OnBreak(bool driver) {
+void PowerUpCrate::OnBreak() {
   for (auto* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) renderer->SetEnabled(false);
   for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
   if (!breakSound.empty()) engine::Sounds::PlayAt(breakSound, transform().position().xy());
-  if (!driver) return;
+}
+
+void PowerUpCrate::OnBrokenByDriver() {
   if (ArenaMatch* match = Match()) {
     if (!match->SpawnPowerUp(transform().position()))
       engine::Log::Warning(kLog, "the broken crate's power-up was refused");

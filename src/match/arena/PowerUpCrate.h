@@ -42,7 +42,8 @@ class PowerUpCrate : public HitPointTarget {
   const char* HurtCall() const override { return HurtCrateCall; }
   const char* UpdateCall() const override { return UpdateOtherCratesCall; }
   void OnHurt(int damage) override;
-  void OnBreak(bool driver) override;
+  void OnBreak() override;
+  void OnBrokenByDriver() override;
 };
 
 // The master's placement of a match's crates: the point indices are shuffled by a random key each from one
