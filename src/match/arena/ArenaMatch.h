@@ -4,6 +4,11 @@
 // hooks a grenade's blast goes out through, the effect pool, the characters by player id, and the lists of
 // live arena objects (the bot AI and the tutorial read them). The match controller implements it; an arena
 // object finds the one of its room with For.
+//
+// What the match scene does with the arena objects: RegisterArenaPrefabs once; Portal::AttachAll right
+// after the map is built; on a tutorial map TutorialDummyEnemy::PlaceAll at the map's dummy points; on the
+// master, SpawnCrates with the map's crate points. Its combat hooks hand crate and dummy damage to the
+// target's ApplyDamage and send each cut, with its shape, to every client as the buffered terrain cut.
 #include <memory>
 #include <vector>
 
