@@ -61,7 +61,7 @@ void AddHitPointBar(engine::GameObject& object, HitPointTarget& target, float ab
 }
 
 void BuildGrenade(engine::GameObject& object) {
-  object.tag = "Grenade";
+  object.tag = combat_tags::Grenade;
   auto& body = object.AddComponent<engine::Rigidbody2D>();
   body.bullet = true;
   body.angularDrag = 0.5f;

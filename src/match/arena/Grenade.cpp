@@ -149,6 +149,7 @@ void Grenade::Explode(int powerUps) {
   if (!explosionSound.empty()) engine::Sounds::PlayAt(explosionSound, at.xy());
   Hide();
   LeaveArena();
+  gameObject().tag = "Untagged";  // what looks for live grenades by their tag no longer finds it
   if (!driving_) return;
   Blast(powerUps);
   removed_ = true;

@@ -65,6 +65,7 @@ void PowerUpCrate::Update() {
 void PowerUpCrate::OnBreak() {
   for (auto* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) renderer->SetEnabled(false);
   for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
+  gameObject().tag = "Untagged";  // what looks for crates by their tag no longer finds it
   if (!breakSound.empty()) engine::Sounds::PlayAt(breakSound, transform().position().xy());
 }
 

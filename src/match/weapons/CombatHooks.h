@@ -21,6 +21,7 @@ inline constexpr const char* Pickup = "Pickup";
 inline constexpr const char* Portal = "Portal";
 inline constexpr const char* Destructible = "Dest";
 inline constexpr const char* TutorialDummy = "TutorialDummy";
+inline constexpr const char* Grenade = "Grenade";  // a live grenade (the bots run from them)
 }  // namespace combat_tags
 
 enum class DamageSource { Projectile, Explosion, Melee };
