@@ -11,26 +11,44 @@
 #include "GameOptions.h"
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "match/hud/HudGallery.h"
+#include "meta/gallery/RoadAndHeroesScene.h"
+#include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
-#include "services/gallery/UiGallery.h"
 #include "sandbox/SandboxScene.h"
+#include "scenes/QuickMatch.h"
+#include "services/gallery/UiGallery.h"
+#include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
 namespace {
 
 void RegisterScenes(const bb::GameOptions& options) {
-  bb::RegisterStartupScenes({options.environment, options.editor});
+  bb::RegisterStartupScenes({options.environment, options.editor, options.quickMatch ? "QuickMatch" : ""});
   bb::RegisterUiGallery();
+  bb::RegisterMenuViewsScene();
+  bb::RegisterRoadAndHeroesScene();
   shooter::RegisterSandboxScene();
+  bb::HudGalleryOptions hudGallery;
+  hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
+    auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+    controls.BuildLayout(canvas);
+    controls.SetMobileLayout(true);
+    return &controls;
+  };
+  bb::RegisterHudGallery(hudGallery);
+  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true});
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty
@@ -142,6 +160,10 @@ int main(int argc, char** argv) {
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
     int code = app.Run();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
+    // Objects kept across scenes (the connector) hold the room client: they go before it does.
+    for (engine::GameObject* object : std::vector<engine::GameObject*>(app.world().Objects()))
+      engine::GameObject::Destroy(*object);
+    app.world().FlushDestroyed();
     engine::Graphics::Uninstall(app);
     return code;
   } catch (const std::exception& e) {

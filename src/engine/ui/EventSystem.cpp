@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -76,6 +77,8 @@ void Down(const Touch& touch) {
   GameObject* dragTarget = FindUp(hit, [](PointerHandler& h) { return h.HandlesDrag(); });
   press.pressTarget.Reset(pressTarget);
   press.dragTarget.Reset(dragTarget);
+  // A tap ends keyboard navigation: the highlight frame is for keys only.
+  FocusNavigator::SetFocused(nullptr);
   GameObject* previous = S().selected.get();
   if (previous && previous != pressTarget) Send(previous, [](PointerHandler& h) { h.OnDeselect(); });
   S().selected.Reset(pressTarget);
@@ -183,6 +186,9 @@ bool EventSystem::IsPointerOverUi(SDL_FingerID pointerId) {
   return found != S().presses.end() && found->second.overUi;
 }
 
-void EventSystem::Reset() { S() = State{}; }
+void EventSystem::Reset() {
+  S() = State{};
+  FocusNavigator::Reset();
+}
 
 }  // namespace engine

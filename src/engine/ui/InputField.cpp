@@ -34,6 +34,7 @@ void InputField::SetText(std::string value) {
 void InputField::Focus() {
   if (!IsInteractable() || focused_) return;
   focused_ = true;
+  focusFrame_ = Time::frameCount();
   blink_ = 0;
   SDL_StartTextInput();
   Refresh();
@@ -72,8 +73,10 @@ void InputField::OnDeselect() { EndEdit(); }
 
 void InputField::Update() {
   if (!focused_) return;
+  // The Return that started the edit (keyboard focus) does not end it in the same frame.
+  bool submit = Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER);
   ApplyTyping(Input::TextInput(), Input::GetKeyDown(SDL_SCANCODE_BACKSPACE),
-              Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER));
+              submit && Time::frameCount() != focusFrame_);
 }
 
 void InputField::LateUpdate() {

@@ -36,6 +36,7 @@ class InputField : public Cloneable<InputField, Selectable> {
   void Refresh();
   std::string text_;
   bool focused_ = false;
+  long focusFrame_ = -1;
   float blink_ = 0;
 };
 

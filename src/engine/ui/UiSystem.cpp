@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutRefresher.h"
 
 namespace engine {
@@ -97,11 +98,13 @@ void UiSystem::DrawAll(SDL_Renderer* renderer) {
 void UiSystem::OnFrameBegin() {
   RefreshAll();
   EventSystem::Process();
+  FocusNavigator::Process();
 }
 
 void UiSystem::OnDrawUi(SDL_Renderer* renderer) {
   RefreshAll();
   DrawAll(renderer);
+  FocusNavigator::DrawHighlight(renderer);
 }
 
 }  // namespace engine

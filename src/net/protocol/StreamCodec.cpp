@@ -8,9 +8,26 @@
 namespace net {
 namespace {
 
+// kPacked opens a stream of exactly one string, as the packed records of components write it: the string's
+// bytes are the rest of the entry, with no length of their own.
 enum Kind : std::uint8_t {
-  kNull, kFalse, kTrue, kInt, kFloat, kDouble, kString, kVec2, kVec3, kStrings, kInts, kVec3s, kEnd = 15
+  kNull,
+  kFalse,
+  kTrue,
+  kInt,
+  kFloat,
+  kDouble,
+  kString,
+  kVec2,
+  kVec3,
+  kStrings,
+  kInts,
+  kVec3s,
+  kPacked,
+  kEnd = 15
 };
+
+constexpr std::size_t kMaxStringBytes = 4096;
 
 void PutVarint(std::string& out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -148,7 +165,7 @@ Value ReadBody(Cursor& in, std::uint8_t kind) {
       std::memcpy(&value, in.Bytes(8).data(), 8);
       return value;
     }
-    case kString: return std::string(in.Bytes(in.Count(4096)));
+    case kString: return std::string(in.Bytes(in.Count(kMaxStringBytes)));
     case kVec2: {
       const float x = in.Float();
       return Vec2f{x, in.Float()};
@@ -188,6 +205,12 @@ float QuantiseStreamFloat(float value) { return static_cast<float>(QuantisedStep
 void AppendStreamValues(std::string& out, const std::vector<Value>& values) {
   // Every kind is checked before anything is written, so a refused value leaves `out` as it was.
   for (const auto& value : values) KindOf(value);
+  if (values.size() == 1 && std::holds_alternative<std::string>(values[0]) &&
+      std::get<std::string>(values[0]).size() <= kMaxStringBytes) {
+    out.push_back(static_cast<char>(kPacked | (kEnd << 4)));
+    out.append(std::get<std::string>(values[0]));
+    return;
+  }
   for (std::size_t i = 0; i < values.size(); i += 2) {
     const std::uint8_t low = KindOf(values[i]);
     const std::uint8_t high = i + 1 < values.size() ? KindOf(values[i + 1]) : std::uint8_t{kEnd};
@@ -198,6 +221,12 @@ void AppendStreamValues(std::string& out, const std::vector<Value>& values) {
 }
 
 std::vector<Value> ReadStreamValues(std::string_view bytes, std::size_t maxValues) {
+  if (!bytes.empty() && (static_cast<std::uint8_t>(bytes[0]) & 0x0f) == kPacked) {
+    if ((static_cast<std::uint8_t>(bytes[0]) >> 4) != kEnd) throw DecodeError("a packed stream holds one value");
+    if (maxValues < 1) throw DecodeError("too many stream values");
+    if (bytes.size() - 1 > kMaxStringBytes) throw DecodeError("packed stream too long");
+    return {std::string(bytes.substr(1))};
+  }
   Cursor in(bytes);
   std::vector<Value> values;
   while (!in.AtEnd()) {

@@ -3,8 +3,10 @@
 // the entry's values. Values are written with a 4-bit kind (two kinds share a byte) and a small body:
 // ints as zigzag varints; floats, and the components of 2- and 3-float vectors, quantised to steps of
 // 1/64 (1.6 cm for a position, a degree for a unit aim vector, exact for halves and quarters) and written
-// as zigzag varints, so a character's twelve values take about thirty bytes; doubles keep all eight bytes. A stream carries what
-// the owner wrote in the order written, and the reader takes it back in that order.
+// as zigzag varints; doubles keep all eight bytes. A stream carries what the owner wrote in the order
+// written, and the reader takes it back in that order. A stream of exactly one string (up to 4096 bytes) is
+// written packed: one mark byte and the string's bytes as the rest of the entry. Components that pack their
+// state into a record of their own (the character's) stream it that way, at one byte above the record.
 #include <cstdint>
 #include <string>
 #include <string_view>
