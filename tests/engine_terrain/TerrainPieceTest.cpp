@@ -102,7 +102,6 @@ TEST(TerrainPiece, RebuildsOnlyTheChunksACutTouches) {
       {"across a vertical seam", {{2, 1}, {0.5f, 0.5f}}, {4, 5}},
       {"on a corner of four", {{4, 2}, {0.5f, 0.5f}}, {1, 2, 5, 6}},
       {"beside the piece", {{20, 1}, {1, 1}}, {}},
-      {"in the air above the ground", {{1, 3.8f}, {0.25f, 0.25f}}, {}},
       {"zero size", {{1, 1}, {0, 0}}, {}},
   };
   for (const auto& c : cases) {
@@ -122,12 +121,15 @@ TEST(TerrainPiece, RebuildsOnlyTheChunksACutTouches) {
       }
     }
   }
-  // The same cut again finds nothing left to clear there.
+  // Chunks a cut reaches but leaves empty and unchanged are not rebuilt: open air (the top row of chunks
+  // is all air here), and ground dug out before; an unchanged chunk with colliders still is.
   World w;
-  TerrainPiece piece(w.world, 256, 128, Slab(256, 128, 16), Settings());
-  EXPECT_EQ(piece.Cut({{1, 1}, {0.5f, 0.5f}}), std::vector<int>{4});
-  EXPECT_TRUE(piece.Cut({{1, 1}, {0.5f, 0.5f}}).empty());
-  EXPECT_EQ(piece.Cut({{1, 1}, {1.5f, 1.5f}}), std::vector<int>{4});
+  TerrainPiece piece(w.world, 256, 128, Slab(256, 128, 70), Settings());
+  EXPECT_TRUE(piece.Cut({{1, 3.5f}, {0.5f, 0.5f}}).empty());
+  EXPECT_EQ(piece.Cut({{3, 1}, {3.5f, 3.5f}}), (std::vector<int>{4, 5, 6}));
+  EXPECT_TRUE(piece.Cut({{3, 1}, {0.5f, 0.5f}}).empty());
+  EXPECT_EQ(piece.Cut({{7, 1}, {0.5f, 0.5f}}), std::vector<int>{7});
+  EXPECT_EQ(piece.Cut({{7, 1}, {0.5f, 0.5f}}), std::vector<int>{7});
 }
 
 TEST(TerrainPiece, ChunkPixelsFollowTheMask) {
