@@ -31,6 +31,7 @@
 #include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
+#include "tutorial/TutorialGallery.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ void RegisterScenes(const bb::GameOptions& options) {
     return &controls;
   };
   bb::RegisterHudGallery(hudGallery);
+  bb::TutorialGalleryOptions tutorialGallery;
+  tutorialGallery.controls = hudGallery.controls;
+  bb::RegisterTutorialGallery(tutorialGallery);
   bb::RegisterQuickMatch({options.quickMatchHero, options.map, true});
 }
 

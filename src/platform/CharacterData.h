@@ -17,6 +17,7 @@ struct CharacterData {
   std::string startingWeapon;  // weapon prefab name; empty: none
   int grenades = 1;            // grenades carried
   std::vector<std::string> footstepSounds;
+  float footstepPitch = 1;     // how high this hero's steps sound (1: as recorded)
   std::vector<std::string> jumpSounds;
   std::vector<std::string> landingSounds;
 };

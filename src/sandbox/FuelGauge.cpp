@@ -1,10 +1,11 @@
 #include "sandbox/FuelGauge.h"
 
 #include "engine/ui/UiFactory.h"
+#include "match/character/PlayerController.h"
 
 namespace shooter {
 
-FuelGauge& FuelGauge::Build(engine::GameObject& canvas, SandboxHero& hero) {
+FuelGauge& FuelGauge::Build(engine::GameObject& canvas, bb::PracticeMatch& match) {
   engine::GameObject& back =
       engine::UiFactory::Image("FuelBack", canvas, {-760, 480}, {320, 36}, engine::Color::FromBytes(20, 20, 30, 180));
   auto* backRect = back.GetComponent<engine::RectTransform>();
@@ -15,14 +16,16 @@ FuelGauge& FuelGauge::Build(engine::GameObject& canvas, SandboxHero& hero) {
   fillImage->type = engine::Image::Type::Filled;
   fillImage->raycastTarget = false;
   auto& gauge = back.AddComponent<FuelGauge>();
-  gauge.hero = &hero;
+  gauge.match = &match;
   gauge.fill = fillImage;
   return gauge;
 }
 
 void FuelGauge::Update() {
+  engine::GameObject* character = match ? match->character() : nullptr;
+  auto* hero = character ? character->GetComponent<bb::PlayerController>() : nullptr;
   if (!hero || !fill) return;
-  fill->fillAmount = hero->jetpackFuelCapacity > 0 ? hero->fuel() / hero->jetpackFuelCapacity : 0;
+  fill->fillAmount = hero->jetpackFuelCapacity > 0 ? hero->jetpackCurrentFuel / hero->jetpackFuelCapacity : 0;
 }
 
 }  // namespace shooter

@@ -23,8 +23,9 @@ std::vector<AutopilotStep> SandboxAutopilot::DefaultScript() {
   return {
       {0.5f, 3.0f, {SDL_SCANCODE_D}},
       {1.0f, 1.7f, {SDL_SCANCODE_SPACE}},
-      {3.0f, 4.4f, {SDL_SCANCODE_D, SDL_SCANCODE_S}},
-      {4.4f, 5.1f, {SDL_SCANCODE_D}},
+      {3.0f, 4.0f, {SDL_SCANCODE_D, SDL_SCANCODE_S}},
+      {4.0f, 4.5f, {SDL_SCANCODE_S}},
+      {4.5f, 5.1f, {SDL_SCANCODE_D}},
       {5.2f, 5.3f, {SDL_SCANCODE_RETURN}},
   };
 }

@@ -3,7 +3,7 @@
 // a timeline of game time, turned into records the way the controls turn those keys: D and A walk (eased
 // in like the controls' smoothed horizontal), W and S point up and down (digging), Space jumps and holds
 // the jump pack, Return asks for an auto-aimed shot. The default script walks right, jumps and flies on
-// the jump pack, lands, digs down into the ground, tunnels sideways and fires a shot into the tunnel's end.
+// the jump pack, lands, digs down into the ground, tunnels sideways and pulls the trigger once into the tunnel's end.
 // Like a device, the script is read once a frame (from the first frame it updates) into a latch that the
 // hero takes one record from per fixed step; with the fixed frame time of fast runs a run is the same every
 // time.

@@ -14,11 +14,14 @@ namespace {
 constexpr float RespawnSeconds = 8;
 constexpr const char* FallbackSheet = "PickupPowerUp";
 
-engine::GameObject& MakePowerUp(engine::Vec2 at, const std::string& sheet) {
+engine::GameObject& MakePowerUp(engine::Vec2 at, const std::string& sheet, int itemId, int spawnPoint) {
   engine::GameObject* object = engine::Prefabs::Instantiate(SandboxPrefabNames::PowerUp, PickupPosition(at));
   assert(object && "call RegisterSandboxPrefabs() before placing sandbox pickups");
   object->name = "PowerUp";
   SetPickupLook(*object, sheet);
+  auto* pickup = object->GetComponent<PowerUpPickup>();
+  pickup->itemId = itemId;
+  pickup->spawnPoint = spawnPoint;
   return *object;
 }
 
@@ -32,17 +35,19 @@ void RegisterSandboxPowerUpPrefab() {
   });
 }
 
-void PlaceSandboxPowerUp(engine::Vec2 at, const std::string& powerUp) {
+void PlaceSandboxPowerUp(engine::Vec2 at, const std::string& powerUp, int itemId, int spawnPoint) {
   std::vector<PowerUpData> powerUps = LoadPowerUpDatas();
   const PowerUpData* data = FindPowerUpData(powerUps, powerUp);
   const std::string sheet = data && !data->sprite.empty() ? data->sprite : FallbackSheet;
-  engine::GameObject& first = MakePowerUp(at, sheet);
+  engine::GameObject& first = MakePowerUp(at, sheet, itemId, spawnPoint);
   engine::GameObject& point = engine::GameObject::Create("PowerUpSpawner");
   point.transform().SetPosition(at);
   auto& spawner = point.AddComponent<ItemSpawnerComponent>();
   spawner.AdoptPickup(first);
   spawner.interval = RespawnSeconds;
-  spawner.spawnPowerUp = [sheet](engine::Vec3 position) { return &MakePowerUp(position.xy(), sheet); };
+  spawner.spawnPowerUp = [sheet, itemId, spawnPoint](engine::Vec3 position) {
+    return &MakePowerUp(position.xy(), sheet, itemId, spawnPoint);
+  };
 }
 
 }  // namespace shooter

@@ -1,14 +1,13 @@
 #include "sandbox/SandboxPrefabs.h"
 
+#include "characters/CharacterPrefabs.h"
 #include "shooter/Effects.h"
 
 namespace shooter {
 
 void RegisterSandboxPrefabs() {
   RegisterEffectPrefabs();
-  RegisterSandboxBulletPrefab();
-  RegisterJetpackFlamePrefab();
-  RegisterSandboxHeroPrefab();
+  bb::RegisterCharacterPrefabs();
   RegisterSandboxPowerUpPrefab();
   RegisterSandboxWeaponPickupPrefab();
 }

@@ -19,6 +19,8 @@ class SandboxRoom : public engine::Component {
   std::string gameVersion = "0.1";
 
   bool joined() const { return joined_; }
+  // No room is to be had: no room client, or its server did not answer.
+  bool offline() const { return reportedNoRoom_; }
 
   void Update() override;
   void OnDestroy() override;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "characters/PracticeMatch.h"
+#include "data/ProtoData.h"
+#include "data/ProtoDataLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -9,33 +12,47 @@
 #include "engine/ui/UiFactory.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
+#include "match/character/PlayerController.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/CharacterData.h"
 #include "platform/MatchContext.h"
 #include "sandbox/FuelGauge.h"
 #include "sandbox/SandboxAutopilot.h"
-#include "sandbox/SandboxHero.h"
 #include "sandbox/SandboxPrefabs.h"
 #include "sandbox/SandboxRoom.h"
 #include "sandbox/SandboxSounds.h"
 #include "sandbox/SandboxTuner.h"
 #include "shooter/ControlsManager.h"
+#include "shooter/Effects.h"
 #include "shooter/MatchCameraController.h"
 
 namespace shooter {
 namespace {
 
-// The sandbox has no match controller: its one hero takes that fixed scene view id, so pickups can call it.
-constexpr int HeroViewId = net::SceneViewIds::MatchController;
-
 constexpr const char* Hint =
-    "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - 1 2 3 heroes - F1 tuning";
+    "A/D move - Space jump, hold to fly - S/W + move digs - Return or tap the right stick to shoot - F1 tuning";
+
+int IndexOf(const std::vector<std::string>& list, const std::string& name) {
+  const auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
 
 void PlaceItems(const bb::GameMap& map, const CharacterData& hero) {
-  for (const bb::ItemSpawnPoint& point : map.powerUpSpawnPoints) PlaceSandboxPowerUp(point.point.xy(), point.onlySpawnThisHere);
+  for (std::size_t i = 0; i < map.powerUpSpawnPoints.size(); ++i) {
+    const bb::ItemSpawnPoint& point = map.powerUpSpawnPoints[i];
+    if (!point.onlySpawnThisHere.empty()) {
+      PlaceSandboxPowerUp(point.point.xy(), point.onlySpawnThisHere, 0, static_cast<int>(i));
+    } else if (!map.spawnablePowerUps.empty()) {
+      PlaceSandboxPowerUp(point.point.xy(), map.spawnablePowerUps.front(), 0, -1);
+    }
+  }
   // A point open to any weapon offers the hero's own gun: the sandbox has no item draw.
-  for (const bb::ItemSpawnPoint& point : map.weaponSpawnPoints) {
-    PlaceSandboxWeaponPickup(point.point.xy(), point.onlySpawnThisHere.empty() ? hero.startingWeapon : point.onlySpawnThisHere);
+  for (std::size_t i = 0; i < map.weaponSpawnPoints.size(); ++i) {
+    const bb::ItemSpawnPoint& point = map.weaponSpawnPoints[i];
+    if (point.onlySpawnThisHere.empty())
+      PlaceSandboxWeaponPickup(point.point.xy(), hero.startingWeapon, IndexOf(map.spawnableWeapons, hero.startingWeapon), -1);
+    else
+      PlaceSandboxWeaponPickup(point.point.xy(), point.onlySpawnThisHere, 0, static_cast<int>(i));
   }
 }
 
@@ -49,15 +66,26 @@ void BuildSandbox(const SandboxOptions& options) {
     engine::Log::Error("Sandbox", "cannot read {}: {}", options.map, e.what());
     return;
   }
+  if (!bb::ProtoData::Instance()) {
+    try {
+      bb::ProtoDataLoader::Instance().LoadLocalData();
+    } catch (const std::exception& e) {
+      engine::Log::Error("Sandbox", "no game data for the heroes: {}", e.what());
+    }
+  }
   RegisterSandboxPrefabs();
   RegisterSandboxSounds();
-  SandboxHero::RegisterCalls();
-  const bb::GameMap& map = bb::GameMap::Create(layout);
+  bb::PracticeMatch::RegisterCalls();
+  bb::GameMap& map = bb::GameMap::Create(layout);
 
   // The sandbox reaches its room (one of its own, on the game's room client) through the match context.
-  auto& context = engine::GameObject::Create("MatchContext").AddComponent<bb::MatchContext>();
+  engine::GameObject& matchObject = engine::GameObject::Create("MatchContext");
+  auto& context = matchObject.AddComponent<bb::MatchContext>();
   if (auto* network = net::NetworkSystem::Main()) context.Use(*network);
-  context.gameObject().AddComponent<SandboxRoom>().context = context;
+  auto& room = matchObject.AddComponent<SandboxRoom>();
+  room.context = context;
+  // The practice match takes the match controller's scene view: the terrain cuts meet on it.
+  context.AddSceneView(matchObject, net::SceneViewIds::MatchController);
 
   std::vector<CharacterData> characters = LoadCharacterDatas();
   const CharacterData* data = FindCharacterData(characters, options.heroType);
@@ -72,27 +100,45 @@ void BuildSandbox(const SandboxOptions& options) {
   camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
   auto& follow = cameraObject.AddComponent<MatchCameraController>();
   follow.bounds = CameraBounds{map.BoundsMin(), map.BoundsMax()};
+  cameraObject.transform().SetPosition({spawn.x, spawn.y + 1, -10});
 
   engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
   auto& controls = engine::GameObject::Create("Controls").AddComponent<ControlsManager>();
   controls.BuildLayout(canvas);
   controls.SetMobileLayout(true);
 
-  engine::GameObject& hero = PlaceSandboxHero(spawn, *data, options.hat, controls);
-  auto& driver = *hero.GetComponent<SandboxHero>();
-  context.AddSceneView(hero, HeroViewId);
-  // The demo's script gives the hero its records instead of the controls, which stay on screen as its view.
-  if (options.autopilot)
-    driver.input = engine::Ref<InputSource>(&engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>());
-  follow.Follow(&hero);
-  cameraObject.transform().SetPosition({hero.transform().position().x, hero.transform().position().y, -10});
+  auto& practice = matchObject.AddComponent<bb::PracticeMatch>();
+  practice.matchContext = context;
+  practice.map = map;
+  practice.controls = engine::Ref<ControlSet>(&controls);
+  practice.camera = &follow;
+  practice.effects = &EffectsManager::Instance();
+  practice.heroType = data->heroType;
+  practice.level = options.level;
+  practice.hat = options.hat;
+  practice.spawnFeet = spawn;
+  practice.spawnOnJoin = true;
+  engine::Ref<SandboxRoom> roomRef(&room);
+  practice.offline = [roomRef] { return !roomRef || roomRef->offline(); };
+  // The demo's script gives the character its records instead of the controls, which stay on screen as
+  // its view. Its timeline starts with the character, whenever the room lets it in.
+  const bool autopilot = options.autopilot;
+  engine::Ref<engine::GameObject> cameraRef(&cameraObject);
+  practice.onCharacter = [autopilot, cameraRef](engine::GameObject& character) {
+    if (autopilot)
+      if (auto* controller = character.GetComponent<bb::PlayerController>())
+        controller->input = &engine::GameObject::Create("Autopilot").AddComponent<SandboxAutopilot>();
+    if (cameraRef) {
+      const engine::Vec3 at = character.transform().position();
+      cameraRef->transform().SetPosition({at.x, at.y, -10});
+    }
+  };
 
-  FuelGauge::Build(canvas, driver);
+  FuelGauge::Build(canvas, practice);
   engine::UiFactory::Text("Hint", canvas, {0, 500}, {1400, 50}, Hint, 26, engine::Color::White());
 
   auto& tuner = engine::GameObject::Create("Tuner").AddComponent<SandboxTuner>();
-  tuner.movement = hero.GetComponent<CharacterMovement>();
-  tuner.hero = driver;
+  tuner.match = practice;
   // The scripted demo is for pictures: the window stays hidden until F1.
   tuner.shownAtStart = !options.autopilot;
   engine::Log::Info("Sandbox", "{} on {} at ({:.1f}, {:.1f})", data->name, options.map, spawn.x, spawn.y);

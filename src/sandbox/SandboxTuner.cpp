@@ -32,28 +32,35 @@ void SandboxTuner::OnDestroy() {
   window_ = 0;
 }
 
+bb::PlayerController* SandboxTuner::hero() const {
+  engine::GameObject* character = match ? match->character() : nullptr;
+  return character ? character->GetComponent<bb::PlayerController>() : nullptr;
+}
+
+CharacterMovement* SandboxTuner::movement() const {
+  bb::PlayerController* h = hero();
+  return h ? h->GetComponent<CharacterMovement>() : nullptr;
+}
+
 CharacterData* SandboxTuner::TunedLook() const {
-  SandboxHero* h = hero.get();
+  bb::PlayerController* h = hero();
   if (!h) return nullptr;
-  for (CharacterData& look : h->characters)
-    if (look.heroType == h->current.heroType) return &look;
+  for (auto& look : h->characters)
+    if (look.data.heroType == h->currentHeroType) return &look.data;
   return nullptr;
 }
 
 void SandboxTuner::ApplyLook() {
   CharacterData* look = TunedLook();
-  if (!look) return;
-  hero->current.moveSpeed = look->moveSpeed;
-  hero->current.jumpForce = look->jumpForce;
-  if (CharacterMovement* m = movement.get()) {
-    m->moveSpeed = look->moveSpeed;
-    m->jumpForce = look->jumpForce;
-  }
+  CharacterMovement* m = movement();
+  if (!look || !m) return;
+  m->moveSpeed = look->moveSpeed;
+  m->jumpForce = look->jumpForce;
 }
 
 void SandboxTuner::Draw() {
-  CharacterMovement* m = movement.get();
-  SandboxHero* h = hero.get();
+  CharacterMovement* m = movement();
+  bb::PlayerController* h = hero();
   if (!m || !h) return;
   ImGui::SetNextWindowPos(ImVec2(12, 70), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(330, 0), ImGuiCond_FirstUseEver);
@@ -65,7 +72,8 @@ void SandboxTuner::Draw() {
   ImGui::Text("speed %.2f, %.2f m/s", v.x, v.y);
   ImGui::Text("ground %s  normal %.2f, %.2f", m->touchingGround() ? "yes" : (m->grounded() ? "coyote" : "no"),
               m->groundNormal().x, m->groundNormal().y);
-  ImGui::Text("fuel %.2f s  digs %d  shots %d", h->fuel(), h->digs(), h->shots());
+  ImGui::Text("fuel %.2f s  digs %d  shots %d", h->jetpackCurrentFuel, h->digs, h->shots);
+  ImGui::Text("hp %d / %d  shield %d", h->hp(), h->maxHealth(), h->shield);
   CharacterData* look = TunedLook();
   if (look) ImGui::Text("%s: max health %d", look->name.c_str(), look->maxHealth);
   bool lookChanged = false;
@@ -89,13 +97,7 @@ void SandboxTuner::Draw() {
     ImGui::SliderFloat("fuel (s)", &h->jetpackFuelCapacity, 0.5f, 10);
     ImGui::SliderFloat("refill delay (s)", &h->jetpackReloadDelay, 0, 8);
   }
-  if (ImGui::CollapsingHeader("Digging and the gun")) {
-    ImGui::SliderFloat("dig every (s)", &h->digTreshold, 0.05f, 1);
-    ImGui::SliderFloat("dig size", &h->digSize.x, 1, 5);
-    h->digSize.y = h->digSize.x;
-    ImGui::SliderFloat("shots a second", &h->shotsPerSecond, 0.5f, 15);
-    ImGui::SliderFloat("bullet speed", &h->projectileSpeed, 5, 80);
-  }
+  if (ImGui::CollapsingHeader("Digging")) ImGui::SliderFloat("dig every (s)", &h->digTreshold, 0.05f, 1);
   if (lookChanged) ApplyLook();
   ImGui::End();
 }

@@ -1,12 +1,11 @@
-// A weapon pickup of the sandbox: the weapon's pickup picture, and the hero who takes it holds its gun.
+// A weapon pickup of the sandbox: the weapon's pickup picture; the character who takes it is sent
+// GrabWeapon and holds that gun.
 #include <cassert>
 
 #include "engine/core/Prefabs.h"
 #include "engine/log/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "platform/WeaponData.h"
 #include "shooter/ItemPickups.h"
-#include "sandbox/SandboxHero.h"
 #include "sandbox/SandboxPickupLook.h"
 #include "sandbox/SandboxPrefabs.h"
 
@@ -20,10 +19,13 @@ void RegisterSandboxWeaponPickupPrefab() {
   });
 }
 
-engine::GameObject& PlaceSandboxWeaponPickup(engine::Vec2 at, const std::string& weapon) {
+engine::GameObject& PlaceSandboxWeaponPickup(engine::Vec2 at, const std::string& weapon, int itemId, int spawnPoint) {
   engine::GameObject* object = engine::Prefabs::Instantiate(SandboxPrefabNames::WeaponPickup, PickupPosition(at));
   assert(object && "call RegisterSandboxPrefabs() before placing sandbox pickups");
   object->name = "Weapon";
+  auto* pickup = object->GetComponent<WeaponPickup>();
+  pickup->itemId = itemId;
+  pickup->spawnPoint = spawnPoint;
   std::vector<WeaponData> weapons = LoadWeaponDatas();
   const WeaponData* data = FindWeaponData(weapons, weapon);
   if (!data) {
@@ -31,11 +33,6 @@ engine::GameObject& PlaceSandboxWeaponPickup(engine::Vec2 at, const std::string&
     return *object;
   }
   SetPickupLook(*object, data->pickupSprite);
-  const std::string gunSheet = data->sprite;
-  object->GetComponent<WeaponPickup>()->onCollected.AddListener([gunSheet](engine::GameObject& who) {
-    if (auto* hero = who.GetComponent<SandboxHero>(); hero && hero->gun)
-      if (auto* sprite = hero->gun->GetComponent<engine::SpriteRenderer>()) sprite->SetSprite(gunSheet);
-  });
   return *object;
 }
 

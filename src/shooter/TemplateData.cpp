@@ -68,6 +68,8 @@ std::vector<CharacterData> LoadCharacterDatas() {
       d.footstepSounds = Strings(e, "footstepSounds");
       d.jumpSounds = Strings(e, "jumpSounds");
       d.landingSounds = Strings(e, "landingSounds");
+      d.footstepPitch = e.value("footstepPitch", 1.0f);
+      if (d.footstepPitch <= 0) throw std::runtime_error("footstepPitch must be positive");
       if (d.maxHealth <= 0) throw std::runtime_error("resource 'Characters' entry " + std::to_string(i) +
                                                      ": maxHealth must be positive");
       return d;

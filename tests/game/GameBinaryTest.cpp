@@ -70,7 +70,7 @@ TEST(GameBinaryTest, FastRunsOfTheScriptedSandboxRepeatExactly) {
   const auto digest = DigestOf(first.output);
   ASSERT_EQ(digest.size(), 3u) << first.output;
   EXPECT_EQ(digest[0].rfind("terrain Terrain ", 0), 0u) << digest[0];
-  EXPECT_EQ(digest[1].rfind("player Hero ", 0), 0u) << digest[1];
+  EXPECT_EQ(digest[1].rfind("player RiflerCharacter ", 0), 0u) << digest[1];
   EXPECT_EQ(digest[2].rfind("all ", 0), 0u) << digest[2];
   EXPECT_EQ(DigestOf(second.output), digest);
   const auto early = DigestOf(shorter.output);

@@ -1,5 +1,5 @@
-// The sandbox on the game's room client: it opens a one-seat hidden room of its own, and a pickup the hero
-// walks into reaches the hero as the room's call.
+// The sandbox on the game's room client: it opens a one-seat hidden room of its own, spawns the character
+// in it, and a pickup the character walks into reaches it as the room's call.
 #include <gtest/gtest.h>
 
 #include "GameRoom.h"
@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "match/GameMap.h"
 #include "platform/MatchContext.h"
-#include "sandbox/SandboxHero.h"
+#include "match/character/PlayerController.h"
 #include "sandbox/SandboxRoom.h"
 #include "sandbox/SandboxScene.h"
 #include "shooter/ItemPickups.h"
@@ -43,22 +43,22 @@ TEST(SandboxRoom, TheSandboxPlaysInARoomOfItsOwnAndTheHeroGetsThePickupsCalls) {
   EXPECT_EQ(room.client->MaxPlayers(), 1);
   EXPECT_FALSE(room.client->IsVisible()) << "nobody else is sent into the sandbox's room";
 
-  auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
+  auto* hero = engine::GameObject::FindObjectOfType<bb::PlayerController>();
   ASSERT_NE(hero, nullptr);
   auto* context = bb::MatchContext::For(hero->gameObject());
   ASSERT_NE(context, nullptr);
-  EXPECT_NE(context->ViewIdOf(hero->gameObject()), 0) << "the hero is the scene's networked object";
+  EXPECT_NE(context->ViewIdOf(hero->gameObject()), 0) << "the character is one of the room's networked objects";
+  EXPECT_TRUE(hero->isPlayerOurs());
   EXPECT_TRUE(context->DrivesRoomObjects());
   EXPECT_TRUE(context->Drives(hero->gameObject()));
 
-  // Onto a power-up: the room's call refills the jump pack, and the pickup is gone.
+  // Onto a power-up: the room's call reaches the character, and the pickup is gone.
   auto* power = engine::GameObject::FindObjectOfType<shooter::PowerUpPickup>();
   ASSERT_NE(power, nullptr);
   engine::Ref<shooter::PowerUpPickup> held(power);
   hero->GetComponent<engine::Rigidbody2D>()->SetPosition(power->transform().position().xy());
-  ASSERT_TRUE(stepUntil([&] { return hero->powerUpsReceived() == 1; }));
+  ASSERT_TRUE(stepUntil([&] { return hero->receivedPowerUps == 1; }));
   EXPECT_FALSE(held);
-  EXPECT_FLOAT_EQ(hero->fuel(), hero->jetpackFuelCapacity);
 
   engine::SceneManager::Register("AfterSandbox", [] {});
   engine::SceneManager::LoadScene("AfterSandbox");

@@ -1,5 +1,5 @@
 // The sandbox built on each shipped map without a window or renderer: the shared map reader places the
-// hero, the pickups and the portals where the map says.
+// character, the pickups and the portals where the map says.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "match/GameMapLoader.h"
 #include "platform/CharacterData.h"
 #include "shooter/ItemPickups.h"
-#include "sandbox/SandboxHero.h"
+#include "match/character/PlayerController.h"
 #include "sandbox/SandboxScene.h"
 #include "sandbox/SandboxTuner.h"
 #include "support/PhysicsAppTest.h"
@@ -30,13 +30,14 @@ TEST_P(SandboxOnMap, GivesTheHeroItsSpawnAndAPickupOnEveryItemPoint) {
   shooter::BuildSandbox(options);
   Frames(3);
 
-  auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
+  auto* hero = engine::GameObject::FindObjectOfType<bb::PlayerController>();
   ASSERT_NE(hero, nullptr);
   const engine::Vec3 spawn = layout.playerSpawnPoints[2];
   const engine::Vec2 at = hero->transform().position().xy();
   EXPECT_NEAR(at.x, spawn.x, 0.05f);
   EXPECT_NEAR(at.y, spawn.y + 0.8f, 0.1f) << "the body stands on the spawn point";
-  EXPECT_EQ(hero->current.heroType, 0);
+  EXPECT_EQ(hero->currentHeroType, 0);
+  EXPECT_TRUE(hero->isPlayerOurs()) << "without a room the character is a local one, driven here";
 
   auto powerUps = engine::GameObject::FindObjectsOfType<shooter::PowerUpPickup>();
   EXPECT_EQ(powerUps.size(), layout.powerUpSpawnPoints.size());
@@ -58,29 +59,27 @@ INSTANTIATE_TEST_SUITE_P(ShippedMaps, SandboxOnMap,
                          ::testing::Values("maps/Meadow.tmj", "maps/Canyon.tmj", "maps/Arena.tmj", "maps/Tutorial.tmj",
                                            "maps/QuickRoyale.tmj"));
 
-// The tuner changes the look's own numbers, not a copy the next hero switch would overwrite.
-TEST_F(SandboxSceneTest, TunedLooksKeepTheirNumbersAcrossHeroSwitches) {
+// The tuner changes the look's own numbers, which the character hands to its movement again when it
+// restarts.
+TEST_F(SandboxSceneTest, TunedLooksReachTheMovementAndOutlastARestart) {
   shooter::BuildSandbox({});
-  Frames(2);
+  Frames(3);
   auto* tuner = engine::GameObject::FindObjectOfType<shooter::SandboxTuner>();
-  auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
-  auto* movement = engine::GameObject::FindObjectOfType<shooter::CharacterMovement>();
-  ASSERT_TRUE(tuner && hero && movement);
+  auto* hero = engine::GameObject::FindObjectOfType<bb::PlayerController>();
+  ASSERT_TRUE(tuner && hero);
+  ASSERT_EQ(tuner->hero(), hero);
+  shooter::CharacterMovement* movement = tuner->movement();
+  ASSERT_NE(movement, nullptr);
   shooter::CharacterData* look = tuner->TunedLook();
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->heroType, hero->current.heroType);
+  EXPECT_EQ(look->heroType, hero->currentHeroType);
   look->moveSpeed = 9.5f;
   look->jumpForce = 14;
   tuner->ApplyLook();
   EXPECT_FLOAT_EQ(movement->moveSpeed, 9.5f);
   EXPECT_FLOAT_EQ(movement->jumpForce, 14);
-
-  const int tuned = hero->current.heroType;
-  const shooter::CharacterData* other = shooter::FindCharacterData(hero->characters, (tuned + 1) % 3);
-  ASSERT_NE(other, nullptr);
-  hero->SwitchHero(*other);
-  EXPECT_FLOAT_EQ(movement->moveSpeed, other->moveSpeed);
-  hero->SwitchHero(*shooter::FindCharacterData(hero->characters, tuned));
+  movement->moveSpeed = 1;
+  hero->RestartPlayer();
   EXPECT_FLOAT_EQ(movement->moveSpeed, 9.5f);
   EXPECT_FLOAT_EQ(movement->jumpForce, 14);
 }
@@ -90,7 +89,7 @@ TEST_F(SandboxSceneTest, AMapThatDoesNotLoadBuildsNothing) {
   options.map = "maps/NoSuchMap.tmj";
   shooter::BuildSandbox(options);
   Frames(1);
-  EXPECT_EQ(engine::GameObject::FindObjectOfType<shooter::SandboxHero>(), nullptr);
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<bb::PlayerController>(), nullptr);
 }
 
 }  // namespace

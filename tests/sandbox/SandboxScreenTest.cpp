@@ -1,4 +1,4 @@
-// The sandbox played by its script (walk, jump and fly, dig down, tunnel sideways, shoot), drawn headless and
+// The sandbox played by its script (walk, jump and fly, dig down, tunnel sideways, fire a burst), drawn headless and
 // compared with the committed reference picture. Set BB_UPDATE_REFERENCE=1 to write a new reference after a deliberate
 // change of the look.
 #include <SDL.h>
@@ -19,7 +19,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/terrain/DestructibleTerrain.h"
-#include "sandbox/SandboxHero.h"
+#include "match/character/PlayerController.h"
+#include "match/weapons/Weapon.h"
 #include "sandbox/SandboxScene.h"
 #include "support/TempDir.h"
 
@@ -81,11 +82,12 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
     while (app.Step()) {
     }
 
-    auto* hero = engine::GameObject::FindObjectOfType<shooter::SandboxHero>();
+    auto* hero = engine::GameObject::FindObjectOfType<bb::PlayerController>();
     ASSERT_NE(hero, nullptr);
-    EXPECT_GT(hero->digs(), 10);
-    EXPECT_EQ(hero->shots(), 1);
-    EXPECT_LT(hero->fuel(), hero->jetpackFuelCapacity) << "the script flies on the jump pack";
+    EXPECT_GT(hero->digs, 10);
+    ASSERT_NE(hero->curWeapon(), nullptr);
+    EXPECT_EQ(hero->shots, hero->curWeapon()->settings.numberOfProjectilesPerBurst) << "one pull of the trigger: one burst";
+    EXPECT_LT(hero->jetpackCurrentFuel, hero->jetpackFuelCapacity) << "the script flies on the jump pack";
     engine::Vec2 centre = hero->transform().position().xy();
     auto terrains = engine::DestructibleTerrain::All();
     ASSERT_FALSE(terrains.empty());

@@ -1,5 +1,5 @@
-// The sandbox's hero on records alone (no control set): a recording played back gives the same records and
-// the same run, and a shot asked for waits for the gun while the control set is told of the shot.
+// The character on records alone: a recording played back gives the same records and the same run, and a
+// shot asked for waits for the gun while the control set is told of the shot and of the aim held for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +10,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "sandbox/SandboxHero.h"
+#include "CharacterFixture.h"
+#include "match/weapons/Weapon.h"
 #include "shooter/CharacterMovement.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/InputRecording.h"
-#include "support/PhysicsAppTest.h"
 
 namespace {
 
@@ -27,10 +27,8 @@ class PathLog : public engine::Cloneable<PathLog> {
   void FixedUpdate() override { path.push_back(GetComponent<engine::Rigidbody2D>()->position()); }
 };
 
-class RecordedRunTest : public PhysicsAppTest {
+class RecordedRunTest : public CharacterTest {
  protected:
-  static constexpr float BodyHeight = 1.5f;
-
   engine::GameObject& Box(const std::string& name, engine::Vec2 center, engine::Vec2 size) {
     engine::GameObject& object = engine::GameObject::Create(name);
     object.transform().SetPosition(center);
@@ -40,21 +38,20 @@ class RecordedRunTest : public PhysicsAppTest {
     return object;
   }
 
-  // A hero standing on the floor at `x`, with no control set: it runs on the records of `source` only.
-  PathLog& Hero(float x, shooter::InputSource& source) {
-    engine::GameObject& object = engine::GameObject::Create("Hero");
-    object.tag = "Player";
-    object.transform().SetPosition({x, BodyHeight / 2 + 0.05f});
-    auto& body = object.AddComponent<engine::Rigidbody2D>();
-    body.SetConstraints(engine::FreezeRotation);
-    auto& capsule = object.AddComponent<engine::CapsuleCollider2D>();
-    capsule.size = {0.8f, BodyHeight};
-    capsule.friction = 0;
-    auto& hero = object.AddComponent<shooter::SandboxHero>();
-    object.AddComponent<shooter::CharacterMovement>();
-    hero.input = engine::Ref<shooter::InputSource>(&source);
-    return object.AddComponent<PathLog>();
+  // The local human's character standing on the floor at `x`, running on the records of `source` only.
+  PathLog& Hero(float x, shooter::InputSource& source, bb::HeroType hero = bb::HeroType::Rifler) {
+    Record(++lastId_, hero, 1, true, false);
+    engine::GameObject* object = engine::Prefabs::Instantiate(bb::CharacterPrefabName(static_cast<int>(hero)),
+                                                              {x, bb::CharacterBodyHeight / 2 + 0.05f, 0});
+    auto* character = object->GetComponent<bb::PlayerController>();
+    character->match = match;
+    character->localPlayerId = lastId_;
+    character->input = &source;
+    return object->AddComponent<PathLog>();
   }
+
+ private:
+  int lastId_ = 0;
 };
 
 TEST_F(RecordedRunTest, ARecordingPlayedBackGivesTheSameRecordsAndTheSameRun) {
@@ -109,29 +106,31 @@ TEST_F(RecordedRunTest, ARecordingPlayedBackGivesTheSameRecordsAndTheSameRun) {
 
 TEST_F(RecordedRunTest, AShotWaitsForTheGunAndTheControlSetIsToldOfItAndOfTheHeldAim) {
   Box("Floor", {0, -0.5f}, {40, 1});
-  engine::Prefabs::Register("TestShot", [](engine::GameObject&) {});
-  std::vector<CharacterInput> script(80);
+  std::vector<CharacterInput> script(120);
   script[0].shootPressed = true;  // a drag released upwards
   script[0].aim = {0, 1};
   script[1].shootPressed = true;  // a tap right after: the gun is not ready yet
   script[1].autoAim = true;
   engine::GameObject& sources = engine::GameObject::Create("Script");
   auto& player = sources.AddComponent<shooter::InputPlayer>();
-  player.records = script;
-  auto* hero = Hero(0, player).GetComponent<shooter::SandboxHero>();
-  hero->projectile = "TestShot";
   auto& view = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
   view.readKeyboard = view.readGamepad = false;
-  hero->controls = engine::Ref<shooter::ControlSet>(&view);
+  match->controlSet = &view;
+  auto* hero = Hero(0, player, bb::HeroType::ShotGunner).GetComponent<bb::PlayerController>();
+  player.records = script;
   view.SetShoot(true);  // what the view shows after the release
 
   Steps(2);
-  EXPECT_EQ(hero->shots(), 1);
+  EXPECT_EQ(hero->shots, 1);
   EXPECT_FALSE(view.shoot()) << "the shot taken is acknowledged on the view";
   EXPECT_TRUE(view.aimLocked()) << "and the aim held there while the gun gets ready";
   EXPECT_TRUE(hero->aimLocked());
-  Steps(40);
-  EXPECT_EQ(hero->shots(), 2) << "the second press waited for the gun and fired once";
+  EXPECT_NEAR(hero->lastAimPos().y, 1, 1e-5f) << "the first shot went up";
+  const float secondsPerShot = 1 / hero->curWeapon()->settings.rateOfFire;
+  Steps(static_cast<long>(secondsPerShot * 50) + 10);
+  EXPECT_EQ(hero->shots, 2) << "the second press waited for the gun and fired once";
+  Steps(static_cast<long>(secondsPerShot * 50) + 10);
+  EXPECT_EQ(hero->shots, 2);
   EXPECT_FALSE(view.aimLocked()) << "the aim is free again once nothing waits and the gun is ready";
   EXPECT_FALSE(hero->aimLocked());
 }
