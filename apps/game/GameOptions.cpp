@@ -33,6 +33,7 @@ std::string GameUsage() {
          "  --seed N            start the random generators from N (0 to 4294967295), for repeatable runs\n"
          "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
          "                      position of each object tagged Player (same seed and input, same digest)\n"
+         "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -93,6 +94,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {
       options.editor = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
     } else if (arg == "--size") {

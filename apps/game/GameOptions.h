@@ -22,6 +22,7 @@ struct GameOptions {
   std::uint32_t seed = 0;   // the engine's random generator and the simulated link start from this
   bool digest = false;      // print the scene's digest at exit
   bool editor = false;
+  bool autoplay = false;    // the menu walks itself: results closed, play pressed again
   bool help = false;
 };
 

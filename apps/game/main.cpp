@@ -16,6 +16,8 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "meta/MainMenuScene.h"
+#include "meta/MetaManager.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
@@ -32,6 +34,8 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor});
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
+  bb::RegisterMainMenuScene();
+  bb::MetaManager::autoplay = options.autoplay;
   shooter::RegisterSandboxScene();
 }
 
