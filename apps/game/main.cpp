@@ -11,6 +11,8 @@
 #include "GameOptions.h"
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
     int code = app.Run();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
+    // Objects kept across scenes (the connector) hold the room client: they go before it does.
+    for (engine::GameObject* object : std::vector<engine::GameObject*>(app.world().Objects()))
+      engine::GameObject::Destroy(*object);
+    app.world().FlushDestroyed();
     engine::Graphics::Uninstall(app);
     return code;
   } catch (const std::exception& e) {

@@ -302,6 +302,8 @@ void MetaManager::PickUpMatchResult() {
   std::shared_ptr<ProtoData> data = ProtoData::Instance();
   DataCarrier::comingFromMatch = false;
   if (results == nullptr || !data) return;
+  Log::Info(kLog, "the last match's results: rank {}, trophies {:+}", DataCarrier::matchPosition,
+            DataCarrier::trophyAmount);
   results->gameObject().SetActive(true);
   results->StartShow(
       ResultsState::From(PlayerModel::Instance(), *data, DataCarrier::matchPosition, DataCarrier::trophyAmount));
