@@ -4,6 +4,7 @@
 
 #include "data/ProtoData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
 #include "matchmaking/Connector.h"
@@ -55,6 +56,14 @@ void MatchmakingScreen::Listen(bool all) {
   });
 }
 
+bool MatchmakingScreen::MatchSceneExists() const {
+  Connector* live = Live();
+  if (live == nullptr || engine::SceneManager::Has(live->gameSceneName)) return true;
+  // A room whose match cannot load here would hold its players (and the bots' seats) for nothing.
+  engine::Log::Warning(kLog, "this build has no match scene \"{}\": no room is made", live->gameSceneName);
+  return false;
+}
+
 void MatchmakingScreen::StartSearch() {
   sequence_.Stop();
   mode_ = Mode::Search;
@@ -65,6 +74,7 @@ void MatchmakingScreen::StartSearch() {
     if (auto* cancel = screen->cancelButton.get()) cancel->gameObject().SetActive(true);
   }
   Listen(true);
+  if (!MatchSceneExists()) return;
   Connector* live = Live();
   if (live == nullptr) {
     engine::Log::Error(kLog, "no connector: no search");
@@ -94,6 +104,7 @@ void MatchmakingScreen::StartTutorial() {
     if (auto* cancel = screen->cancelButton.get()) cancel->gameObject().SetActive(false);
   }
   Listen(false);
+  if (!MatchSceneExists()) return;
   Connector* live = Live();
   std::string map = TutorialMap;
   try {

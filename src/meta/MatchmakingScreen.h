@@ -14,7 +14,8 @@
 // Cancel leaves the room and keeps the screen up until the client is back outside any room, then hides it
 // and raises onCancelled; a join that lands after a cancel is left at once. Each new search starts as no
 // room's creator: only creating a room (one's own, or the matchmaking room after a failed random join)
-// makes this client the one that seats the bots. Frame thread only.
+// makes this client the one that seats the bots. No room is made while the build has no match scene
+// (the screen then stays until its time-out). Frame thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,6 +77,8 @@ class MatchmakingScreen : public engine::Component {
   bool Ready() const;
   // Joining, in a room or leaving one: the client is not back on the lobby side yet.
   bool OnGameServer() const;
+  // False (with a warning) when this build cannot load the connector's match scene.
+  bool MatchSceneExists() const;
   void Listen(bool all);
   void OnJoinRoom();
   void OnRequestFailed();
