@@ -7,6 +7,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/cheats/CheatView.h"
 #include "meta/views/LoadingView.h"
+#include "startup/Reloader.h"
+#include "startup/StartupSettings.h"
 
 namespace {
 
@@ -252,6 +254,22 @@ TEST_F(MenuTest, CheatsChangeTheProfileSaveItAndRedrawTheMenu) {
   EXPECT_FALSE(PlayerModel::Load().TutorialDone);
   ASSERT_TRUE(StepUntil([&] { return Shows(Menu().searchingPlayersView); })) << "the next entry starts the tutorial";
   EXPECT_EQ(Menu().matchmaking->CurrentMode(), bb::MatchmakingScreen::Mode::Tutorial);
+}
+
+// The debug menu's reload runs the whole start-up again through "Empty" and "ProtoLoader", which ends in
+// the packaged first scene, the menu: the connector made before is still the only one, and it still works.
+TEST_F(MenuTest, TheDebugMenuReloadEndsInTheMenuWithTheSameConnector) {
+  bb::RegisterStartupScenes();
+  StoreProfile(true, "Jolly Mole");
+  EnterMenu();
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  bb::Connector* first = bb::Connector::instance();
+  bb::DebugMenuItems::Reload();
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2; }, {}, 20.0)) << "the start-up ends in the menu again";
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  EXPECT_EQ(Connectors(), 1);
+  EXPECT_EQ(bb::Connector::instance(), first);
+  EXPECT_TRUE(client.IsConnectedAndReady());
 }
 
 }  // namespace
