@@ -34,8 +34,8 @@ TEST_F(MenuTest, TheHandOverShowsTheMainMenuWithTheNamingViewOrTheNicknameOrTheT
     EXPECT_FALSE(Shows(menu.mainMenuView));
     ASSERT_TRUE(StepUntil([&] { return client.IsConnectedAndReady() && !client.InRoom(); }));
     StepFor(2);
-    EXPECT_EQ(TextOf(menu.loadingView->statusTextField), "Connected! (" + client.Region() +
-                                                             ") | Ping: " + std::to_string(client.PingMs()));
+    EXPECT_EQ(TextOf(menu.loadingView->statusTextField),
+              "Connected! (" + client.Region() + ") | Ping: " + std::to_string(client.PingMs()));
     EXPECT_EQ(menu.loadingView->statusTextField->color, bb::LoadingView::Green);
     EXPECT_TRUE(menu.connected);
     StepFor(100);  // less than the 2 s of the hand-over
