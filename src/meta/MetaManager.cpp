@@ -159,6 +159,8 @@ void MetaManager::Subscribe() {
   if (OpenRewardsView* reveal = openRewardsView.get()) {
     // The reveal's end is where a trophy-road claim is kept.
     Resubscribe(reveal->OnRevealed, revealedListener_, [] { PlayerModel::Save(); });
+    Resubscribe(reveal->RequestCharacterUnlockView, unlockListener_,
+                [this](HeroType hero) { OpenCharacterUnlock(hero); });
   }
   if (SearchingPlayersView* searching = searchingPlayersView.get()) {
     Resubscribe(searching->OnCancelClicked, cancelListener_, [this] {
@@ -229,6 +231,28 @@ void MetaManager::OpenSetNameView() {
   if (naming == nullptr) return;
   naming->Show(PlayerModel::Instance().PlayerName);
   UiFader::FadeIn(naming->gameObject(), ViewFadeTime);
+}
+
+void MetaManager::OpenRewards(RewardType type, int amount, const std::string& unlockedHeroName) {
+  OpenRewardsView* reveal = openRewardsView.get();
+  if (reveal == nullptr) return;
+  reveal->Setup(type, amount, unlockedHeroName);
+  reveal->gameObject().SetActive(true);
+  Ref<OpenRewardsView> shown(reveal);
+  UiFader::FadeIn(reveal->gameObject(), ViewFadeTime)->OnComplete([shown] {
+    if (OpenRewardsView* view = shown.get()) view->PlayAnimation();
+  });
+}
+
+void MetaManager::OpenCharacterUnlock(HeroType hero) {
+  GameObject* unlock = characterUnlockView.get();
+  if (unlock == nullptr) return;
+  unlock->SetActive(true);
+  Ref<MetaManager> self(this);
+  UiFader::FadeInSimple(*unlock, OverlayFadeTime)->OnComplete([self, hero] {
+    MetaManager* manager = self.get();
+    if (manager && manager->playCharacterUnlock) manager->playCharacterUnlock(hero);
+  });
 }
 
 void MetaManager::ShowErrorPopup(const std::string& title, const std::string& message, bool reload) {

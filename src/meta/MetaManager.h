@@ -91,6 +91,8 @@ class MetaManager : public engine::Component {
   // Called after the trophy road or the hero list is shown and faded in (their own refresh).
   std::function<void()> refreshTrophyRoad;
   std::function<void()> refreshCharacterSelection;
+  // Called when the new-hero reveal has been shown and faded in, to set it up for that hero and play it.
+  std::function<void(HeroType)> playCharacterUnlock;
 
   // Where the menu talks to the room service; nullptr: the connector's service, else the game's own.
   net::RoomService* service = nullptr;
@@ -108,6 +110,11 @@ class MetaManager : public engine::Component {
   void CloseAllViews();
   void UpdateLoadingView();
   void OpenSetNameView();
+  // The reward reveal of a trophy-road claim: set up, shown, faded in over 0.4 s, then played (its end
+  // saves the claim). unlockedHeroName: the game data's name of the hero an unlock reward unlocks.
+  void OpenRewards(RewardType type, int amount, const std::string& unlockedHeroName = {});
+  // The new-hero reveal after an unlock's reward reveal closes (when the hero screens provide one).
+  void OpenCharacterUnlock(HeroType hero);
   void RefreshMainMenu();
   // Shows the error popup with the texts; with `reload` its closing loads the menu scene again.
   void ShowErrorPopup(const std::string& title, const std::string& message, bool reload);
@@ -162,6 +169,7 @@ class MetaManager : public engine::Component {
   int cancelListener_ = -1;
   int revealedListener_ = -1;
   int reloadListener_ = -1;
+  int unlockListener_ = -1;
   bool firstFrame_ = true;
   float autoplayRest_ = 0;
 };

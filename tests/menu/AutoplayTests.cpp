@@ -17,20 +17,20 @@ class AutoplayTest : public MenuTest {
     MetaManager::autoplay = true;
     // The stand-in match: ranked second with 6 trophies, then back to the menu once out of the room.
     engine::SceneManager::Register("Match", [this] {
-      ++matchesBuilt;
+      ++matchesBuilt_;
       bb::PlayerModel::Instance().Trophies += 6;
       bb::PlayerModel::Save();
       DataCarrier::comingFromMatch = true;
       DataCarrier::matchPosition = 2;
       DataCarrier::trophyAmount = 6;
-      leaveMatch = true;
+      leaveMatch_ = true;
     });
   }
   void TearDown() override {
     MetaManager::autoplay = false;
     MenuTest::TearDown();
   }
-  bool leaveMatch = false;
+  bool leaveMatch_ = false;
 };
 
 TEST_F(AutoplayTest, TheMenuPlaysClosesTheResultsAndPlaysAgain) {
@@ -40,16 +40,16 @@ TEST_F(AutoplayTest, TheMenuPlaysClosesTheResultsAndPlaysAgain) {
   bool wasShowingResults = false;
   ASSERT_TRUE(StepUntil(
       [&] {
-        if (leaveMatch) {
-          leaveMatch = false;
-          client.LeaveRoom();
+        if (leaveMatch_) {
+          leaveMatch_ = false;
+          client_.LeaveRoom();
           DataCarrier::LoadScene(MetaManager::SceneName);
         }
         MetaManager* menu = MetaManager::Instance();
         const bool showing = menu != nullptr && Shows(menu->resultsView);
         if (showing && !wasShowingResults) ++resultsSeen;
         wasShowingResults = showing;
-        return matchesBuilt == 3;
+        return matchesBuilt_ == 3;
       },
       {}, 30.0));
   EXPECT_EQ(resultsSeen, 2) << "each return shows the results once before the next play";
@@ -66,9 +66,9 @@ TEST_F(MenuTest, EscapeIsTheBackKey) {
   down.type = SDL_KEYDOWN;
   down.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   engine::Input::HandleEvent(down);
-  app->Step();
+  app_->Step();
   engine::Input::EndFrame();  // what the input system does at a frame's end in a windowed run
-  app->Step();
+  app_->Step();
   EXPECT_EQ(presses, 1) << "once per press";
 }
 

@@ -33,33 +33,33 @@ namespace menutest {
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server_.Started());
     net::ConnectSettings settings;
-    settings.port = server.Port();
+    settings.port = server_.Port();
     settings.peerTimeoutSeconds = 2.0;
     settings.connectTimeoutSeconds = 1.0;
-    client.SetAppSettings(settings);
+    client_.SetAppSettings(settings);
     engine::ApplicationConfig config;
     config.fast = true;
     config.createWindow = false;
-    app = std::make_unique<engine::Application>(config);
-    app->AddSystem(&network);
-    app->AddSystem(&tweens);
+    app_ = std::make_unique<engine::Application>(config);
+    app_->AddSystem(&network_);
+    app_->AddSystem(&tweens_);
 
     auto text = engine::Resources::LoadText("ProtoData");
     ASSERT_TRUE(text);
     bb::ProtoDataLoader::Instance().SetData(bb::ProtoDataLoader::ReadDocument(*text));
-    filter.LoadFromText({"badword\n"}, {});
+    filter_.LoadFromText({"badword\n"}, {});
     engine::Random::Seed(5);
     engine::SceneManager::Register(bb::MetaManager::SceneName, [this] {
       bb::MetaManager& manager = bb::BuildMainMenuScene();
-      manager.filter = &filter;
-      ++menusBuilt;
+      manager.filter = &filter_;
+      ++menusBuilt_;
     });
-    engine::SceneManager::Register("Match", [this] { ++matchesBuilt; });
+    engine::SceneManager::Register("Match", [this] { ++matchesBuilt_; });
   }
   void TearDown() override {
-    app.reset();
+    app_.reset();
     bb::ProtoDataLoader::Instance().SetData(nullptr);
   }
 
@@ -75,10 +75,10 @@ class MenuTest : public ::testing::Test {
 
   // Loads the menu scene and steps until its controller has started.
   void EnterMenu() {
-    const int before = menusBuilt;
+    const int before = menusBuilt_;
     engine::SceneManager::LoadScene(bb::MetaManager::SceneName);
-    while (menusBuilt == before) app->Step();
-    app->Step();
+    while (menusBuilt_ == before) app_->Step();
+    app_->Step();
   }
 
   bb::MetaManager& Menu() {
@@ -97,7 +97,7 @@ class MenuTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto* other : others) other->client.Service();
-      app->Step();
+      app_->Step();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -106,7 +106,7 @@ class MenuTest : public ::testing::Test {
   void StepFor(int frames, std::initializer_list<nettest::TestClient*> others = {}) {
     for (int i = 0; i < frames; ++i) {
       for (auto* other : others) other->client.Service();
-      app->Step();
+      app_->Step();
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
   }
@@ -116,20 +116,20 @@ class MenuTest : public ::testing::Test {
   }
   int Connectors() {
     int count = 0;
-    for (engine::GameObject* object : app->world().Objects()) {
+    for (engine::GameObject* object : app_->world().Objects()) {
       if (auto* connector = object->GetComponent<bb::Connector>(); connector && !connector->destroyed()) ++count;
     }
     return count;
   }
 
-  nettest::ServerThread server;
-  net::RoomClient client{engine::SystemClock::Shared()};
-  net::NetworkSystem network{client};
-  engine::TweenSystem tweens;
-  std::unique_ptr<engine::Application> app;
-  bb::ProfanityFilter filter{bb::ProfanityFilter::Sources{}};
-  int menusBuilt = 0;
-  int matchesBuilt = 0;
+  nettest::ServerThread server_;
+  net::RoomClient client_{engine::SystemClock::Shared()};
+  net::NetworkSystem network_{client_};
+  engine::TweenSystem tweens_;
+  std::unique_ptr<engine::Application> app_;
+  bb::ProfanityFilter filter_{bb::ProfanityFilter::Sources{}};
+  int menusBuilt_ = 0;
+  int matchesBuilt_ = 0;
 };
 
 }  // namespace menutest

@@ -17,6 +17,9 @@ using bb::MetaManager;
 using bb::PlayerModel;
 using menutest::MenuTest;
 
+// The profile as the store holds it, leaving the one in memory alone.
+PlayerModel StoredProfile() { return PlayerModel::FromJson(engine::PlayerPrefs::GetString(PlayerModel::StoreKey)); }
+
 std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text : std::string("<none>"); }
 
 TEST_F(MenuTest, TheHandOverShowsTheMainMenuWithTheNamingViewOrTheNicknameOrTheTutorialSearch) {
@@ -32,10 +35,10 @@ TEST_F(MenuTest, TheHandOverShowsTheMainMenuWithTheNamingViewOrTheNicknameOrTheT
     MetaManager& menu = Menu();
     EXPECT_TRUE(Shows(menu.loadingView));
     EXPECT_FALSE(Shows(menu.mainMenuView));
-    ASSERT_TRUE(StepUntil([&] { return client.IsConnectedAndReady() && !client.InRoom(); }));
+    ASSERT_TRUE(StepUntil([&] { return client_.IsConnectedAndReady() && !client_.InRoom(); }));
     StepFor(2);
     EXPECT_EQ(TextOf(menu.loadingView->statusTextField),
-              "Connected! (" + client.Region() + ") | Ping: " + std::to_string(client.PingMs()));
+              "Connected! (" + client_.Region() + ") | Ping: " + std::to_string(client_.PingMs()));
     EXPECT_EQ(menu.loadingView->statusTextField->color, bb::LoadingView::Green);
     EXPECT_TRUE(menu.connected);
     StepFor(100);  // less than the 2 s of the hand-over
@@ -46,16 +49,16 @@ TEST_F(MenuTest, TheHandOverShowsTheMainMenuWithTheNamingViewOrTheNicknameOrTheT
       EXPECT_FALSE(Shows(menu.loadingView));
       EXPECT_EQ(Shows(menu.setNameView), !c.name.has_value());
       if (c.name) {
-        EXPECT_EQ(client.Nickname(), *c.name);
+        EXPECT_EQ(client_.Nickname(), *c.name);
       }
     } else {
-      const int before = matchesBuilt;
-      ASSERT_TRUE(StepUntil([&] { return matchesBuilt > before; })) << "the tutorial room starts with its bot";
-      EXPECT_EQ(client.MaxPlayers(), 2);
-      EXPECT_EQ(*net::Find<std::string>(client.RoomProperties(), "map"), "Tutorial");
+      const int before = matchesBuilt_;
+      ASSERT_TRUE(StepUntil([&] { return matchesBuilt_ > before; })) << "the tutorial room starts with its bot";
+      EXPECT_EQ(client_.MaxPlayers(), 2);
+      EXPECT_EQ(*net::Find<std::string>(client_.RoomProperties(), "map"), "Tutorial");
       EXPECT_EQ(bb::Connector::instance()->curBots().size(), 1u);
-      client.LeaveRoom();
-      ASSERT_TRUE(StepUntil([&] { return client.State() == net::ClientState::ConnectedToMaster; }));
+      client_.LeaveRoom();
+      ASSERT_TRUE(StepUntil([&] { return client_.State() == net::ClientState::ConnectedToMaster; }));
     }
   }
 }
@@ -66,7 +69,7 @@ TEST_F(MenuTest, NamingRefusesABadWordAndStoresAGoodNameTrimmedWithTheNickname) 
   ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
   bb::SetNameView& naming = *Menu().setNameView;
   ASSERT_TRUE(Shows(Menu().setNameView));
-  const std::string before = client.Nickname();
+  const std::string before = client_.Nickname();
 
   naming.inputField->SetText("Mr Badword");
   naming.SetNameButtonClicked();
@@ -74,7 +77,7 @@ TEST_F(MenuTest, NamingRefusesABadWordAndStoresAGoodNameTrimmedWithTheNickname) 
   EXPECT_EQ(TextOf(naming.errorText), bb::SetNameView::ProfanityError);
   EXPECT_TRUE(Shows(Menu().setNameView));
   EXPECT_FALSE(PlayerModel::Load().PlayerName.has_value()) << "nothing stored";
-  EXPECT_EQ(client.Nickname(), before);
+  EXPECT_EQ(client_.Nickname(), before);
 
   naming.inputField->SetText("   ");
   naming.SetNameButtonClicked();
@@ -88,7 +91,7 @@ TEST_F(MenuTest, NamingRefusesABadWordAndStoresAGoodNameTrimmedWithTheNickname) 
   StepFor(40);
   EXPECT_FALSE(Shows(Menu().setNameView)) << "faded out and hidden";
   EXPECT_EQ(PlayerModel::Load().PlayerName, std::optional<std::string>("Witty Otter")) << "saved, trimmed";
-  EXPECT_EQ(client.Nickname(), "Witty Otter");
+  EXPECT_EQ(client_.Nickname(), "Witty Otter");
 }
 
 TEST_F(MenuTest, ResultsComeFromTheCarriedMatchValuesOnceAndOnlyWithADecidedRank) {
@@ -126,7 +129,7 @@ TEST_F(MenuTest, ADropDuringTheResultsGoesBackToTheConnectionScreenAndReturnsToT
   DataCarrier::trophyAmount = 10;
   EnterMenu();
   ASSERT_TRUE(StepUntil([&] { return Shows(Menu().resultsView); }));
-  client.Disconnect();
+  client_.Disconnect();
   ASSERT_TRUE(StepUntil([&] { return Shows(Menu().loadingView); }));
   EXPECT_FALSE(Shows(Menu().resultsView));
   EXPECT_FALSE(Shows(Menu().mainMenuView));
@@ -140,11 +143,11 @@ TEST_F(MenuTest, ADropDuringTheHandOverNeverShowsTheMenuWhileDisconnected) {
   StoreProfile(true, "Jolly Mole");
   EnterMenu();
   ASSERT_TRUE(StepUntil([&] { return Menu().connected; }));
-  client.Disconnect();
+  client_.Disconnect();
   bool shownWhileDown = false;
   ASSERT_TRUE(StepUntil([&] {
-    if (MainMenuUp() && !client.IsConnectedAndReady()) shownWhileDown = true;
-    return MainMenuUp() && client.IsConnectedAndReady();
+    if (MainMenuUp() && !client_.IsConnectedAndReady()) shownWhileDown = true;
+    return MainMenuUp() && client_.IsConnectedAndReady();
   }));
   EXPECT_FALSE(shownWhileDown);
 }
@@ -164,7 +167,7 @@ TEST_F(MenuTest, ErrorPopupsAndWhatTheirClosingDoes) {
   popup.Close();
   StepFor(30);
   EXPECT_FALSE(Shows(Menu().errorPopup));
-  EXPECT_EQ(menusBuilt, 1) << "the match's popup only hides";
+  EXPECT_EQ(menusBuilt_, 1) << "the match's popup only hides";
 
   // A disconnection request over the connection screen is quiet; over the main menu it brings the popup
   // whose closing reloads the menu.
@@ -175,14 +178,14 @@ TEST_F(MenuTest, ErrorPopupsAndWhatTheirClosingDoes) {
   EXPECT_TRUE(Shows(Menu().errorPopup));
   EXPECT_EQ(TextOf(popup.titleText), MetaManager::ConnectionErrorTitle);
   popup.Close();
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 2; }));
 }
 
 TEST_F(MenuTest, TwentySecondsOnTheConnectionScreenRaiseThePopupThatReloads) {
   net::ConnectSettings nowhere;
   nowhere.port = 1;  // nobody listens there
   nowhere.connectTimeoutSeconds = 0.2;
-  client.SetAppSettings(nowhere);
+  client_.SetAppSettings(nowhere);
   StoreProfile(true, "Jolly Mole");
   EnterMenu();
   StepFor(60 * 19);
@@ -194,7 +197,7 @@ TEST_F(MenuTest, TwentySecondsOnTheConnectionScreenRaiseThePopupThatReloads) {
   EXPECT_EQ(TextOf(Menu().errorPopup->titleText), MetaManager::ConnectionErrorTitle);
   EXPECT_EQ(TextOf(Menu().errorPopup->messageText), MetaManager::ConnectionErrorMessage);
   Menu().errorPopup->Close();
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 2; }));
   StepFor(1);
   EXPECT_TRUE(Shows(Menu().loadingView)) << "the new scene starts on the connection screen";
   EXPECT_FALSE(Shows(Menu().errorPopup));
@@ -211,16 +214,16 @@ TEST_F(MenuTest, ReloadsLeaveExactlyOneWorkingConnector) {
   // tutorial.
   Menu().ShowErrorPopup(MetaManager::ConnectionErrorTitle, MetaManager::ConnectionErrorMessage, true);
   Menu().errorPopup->Close();
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2 && MainMenuUp(); }));
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 2 && MainMenuUp(); }));
   ASSERT_TRUE(Menu().cheatView);
   Menu().cheatView->Find("Clear PlayerModel but skip tutorial")->Press();
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 3; }));
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 3; }));
   ASSERT_TRUE(StepUntil([&] { return Shows(Menu().setNameView); })) << "a fresh profile past the tutorial";
 
   EXPECT_EQ(Connectors(), 1);
   EXPECT_EQ(bb::Connector::instance(), first);
-  EXPECT_EQ(first->service(), &client);
-  EXPECT_TRUE(client.InLobby());
+  EXPECT_EQ(first->service(), &client_);
+  EXPECT_TRUE(client_.InLobby());
 }
 
 TEST_F(MenuTest, CheatsChangeTheProfileSaveItAndRedrawTheMenu) {
@@ -250,7 +253,7 @@ TEST_F(MenuTest, CheatsChangeTheProfileSaveItAndRedrawTheMenu) {
 
   cheats.Find("Clear PlayerModel")->Press();
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("Music")) << "every setting goes";
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 2; }));
   EXPECT_FALSE(PlayerModel::Load().TutorialDone);
   ASSERT_TRUE(StepUntil([&] { return Shows(Menu().searchingPlayersView); })) << "the next entry starts the tutorial";
   EXPECT_EQ(Menu().matchmaking->CurrentMode(), bb::MatchmakingScreen::Mode::Tutorial);
@@ -265,11 +268,29 @@ TEST_F(MenuTest, TheDebugMenuReloadEndsInTheMenuWithTheSameConnector) {
   ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
   bb::Connector* first = bb::Connector::instance();
   bb::DebugMenuItems::Reload();
-  ASSERT_TRUE(StepUntil([&] { return menusBuilt == 2; }, {}, 20.0)) << "the start-up ends in the menu again";
+  ASSERT_TRUE(StepUntil([&] { return menusBuilt_ == 2; }, {}, 20.0)) << "the start-up ends in the menu again";
   ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
   EXPECT_EQ(Connectors(), 1);
   EXPECT_EQ(bb::Connector::instance(), first);
-  EXPECT_TRUE(client.IsConnectedAndReady());
+  EXPECT_TRUE(client_.IsConnectedAndReady());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheRewardRevealOfAClaimKeepsTheClaimOnceItHasPlayed) {
+  StoreProfile(true, "Jolly Mole");
+  EnterMenu();
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  PlayerModel::Instance().Coins += 50;  // what the trophy road's claim did
+  Menu().OpenRewards(bb::RewardType::Coin, 50);
+  EXPECT_TRUE(Shows(Menu().openRewardsView));
+  StepFor(10);
+  EXPECT_EQ(StoredProfile().Coins, 0) << "not kept before the reveal has played";
+  ASSERT_TRUE(StepUntil([&] { return Menu().openRewardsView->IsRevealed(); }));
+  EXPECT_EQ(TextOf(Menu().openRewardsView->amountText), "+50");
+  EXPECT_EQ(StoredProfile().Coins, 50);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ void ForEachHero(const std::function<void(PlayerModel::HeroModel&)>& change) {
 CheatButton& CheatView::AddCheat(const std::string& label, std::function<void()> cheatAction) {
   GameObject& parent = buttonParent ? *buttonParent.get() : gameObject();
   const int index = static_cast<int>(buttons_.size());
-  const float x = (static_cast<float>(index % Columns) - 0.5f * static_cast<float>(Columns - 1)) * kColumnPitch;
-  const float y = kTop - static_cast<float>(index / Columns) * kRowPitch;
+  const int row = index / Columns;
+  const int column = index % Columns;
+  const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(Columns - 1)) * kColumnPitch;
+  const float y = kTop - static_cast<float>(row) * kRowPitch;
   GameObject& object = menu::Button("Cheat", parent, {x, y}, kCellSize, label, menu::ButtonStyle::Blue, 34);
   auto& cheat = object.AddComponent<CheatButton>();
   cheat.button = *object.GetComponent<engine::Button>();
