@@ -11,9 +11,9 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCellSize{560, 96};
+constexpr Vec2 kCellSize{590, 96};
 constexpr float kRowPitch = 112;
-constexpr float kColumnPitch = 600;
+constexpr float kColumnPitch = 620;
 constexpr float kTop = 250;
 
 void ForEachHero(const std::function<void(PlayerModel::HeroModel&)>& change) {
@@ -29,7 +29,7 @@ CheatButton& CheatView::AddCheat(const std::string& label, std::function<void()>
   const int column = index % Columns;
   const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(Columns - 1)) * kColumnPitch;
   const float y = kTop - static_cast<float>(row) * kRowPitch;
-  GameObject& object = menu::Button("Cheat", parent, {x, y}, kCellSize, label, menu::ButtonStyle::Blue, 34);
+  GameObject& object = menu::Button("Cheat", parent, {x, y}, kCellSize, label, menu::ButtonStyle::Blue, 27);
   auto& cheat = object.AddComponent<CheatButton>();
   cheat.button = *object.GetComponent<engine::Button>();
   cheat.textLabel = menu::ButtonLabel(object);
@@ -98,10 +98,10 @@ CheatButton* CheatView::Find(const std::string& label) const {
 CheatView& CheatView::Build(GameObject& parent) {
   GameObject& root = menu::ViewRoot("CheatView", parent);
   menu::Blocker("Shade", root);
-  GameObject& window = menu::Panel("Window", root, {0, -20}, {1300, 900});
+  GameObject& window = menu::Panel("Window", root, {0, -20}, {1340, 900});
   menu::Label("Title", window, {0, 380}, {1000, 90}, "CHEATS", 64, menu::Gold);
   GameObject& grid = UiFactory::Node("Buttons", window, {0, -20}, {1240, 700});
-  GameObject& close = menu::Button("CloseButton", window, {560, 380}, {110, 110}, "X", menu::ButtonStyle::Red, 56);
+  GameObject& close = menu::Button("CloseButton", window, {580, 380}, {110, 110}, "X", menu::ButtonStyle::Red, 56);
   auto& view = root.AddComponent<CheatView>();
   view.buttonParent = grid;
   view.AddGameCheats();
