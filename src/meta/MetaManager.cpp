@@ -260,7 +260,13 @@ void MetaManager::ShowErrorPopup(const std::string& title, const std::string& me
   if (popup == nullptr || popup->IsClosing()) return;
   popup->Setup(title, message);
   popup->Show();
-  if (reload) Resubscribe(popup->OnClosing, reloadListener_, &MetaManager::ReloadMenu);
+  if (reload) {
+    Resubscribe(popup->OnClosing, reloadListener_, &MetaManager::ReloadMenu);
+  } else if (reloadListener_ >= 0) {
+    // The popup now says something that closes without a reload.
+    popup->OnClosing.RemoveListener(reloadListener_);
+    reloadListener_ = -1;
+  }
 }
 
 void MetaManager::ReloadMenu() { DataCarrier::LoadScene(SceneName); }
