@@ -68,8 +68,9 @@ TEST_F(MatchmakingTest, AboveTheThresholdTheCountRunsOverTheMatchMakingTimeAndTh
   EXPECT_TRUE(Menu().matchmaking->IsGameCreator());
   EXPECT_EQ(*net::Find<bool>(client_.RoomProperties(), "isInMatchmaking"), true);
   const float joined = engine::Time::time();
-  const auto seen = WatchSubtitle([&] { return matchesBuilt_ == 1; });
-  ASSERT_EQ(matchesBuilt_, 1);
+  // Until the creator asks for the bots (the match itself follows once the server has echoed them).
+  const auto seen = WatchSubtitle([&] { return bb::Connector::instance()->startCustomGameNow(); });
+  const float started = engine::Time::time();
   std::vector<std::string> texts;
   for (const auto& [at, text] : seen) texts.push_back(text);
   const std::vector<std::string> expected = {"Players found 1/8", "Players found 2/8", "Players found 3/8",
@@ -78,7 +79,8 @@ TEST_F(MatchmakingTest, AboveTheThresholdTheCountRunsOverTheMatchMakingTimeAndTh
   EXPECT_EQ(texts, expected);
   // "MatchMakingTime" is 8 s: one step a second.
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i].first - joined, static_cast<float>(i), 0.07f);
-  EXPECT_NEAR(engine::Time::time() - joined, 7.1f, 0.2f) << "the bots are seated 0.1 s after the count ends";
+  EXPECT_NEAR(started - joined, 7.1f, 0.07f) << "the bots are seated 0.1 s after the count ends";
+  ASSERT_TRUE(StepUntil([&] { return matchesBuilt_ == 1; }));
   EXPECT_EQ(bb::Connector::instance()->curBots().size(), 7u);
 }
 

@@ -58,7 +58,8 @@ TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
     engine::Application app(config);
     engine::Graphics::Install(app);
     app.AddSystem(&network);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::seconds(90);  // a software renderer under a sanitizer, beside other tests
     int afterOpening = -1;
     while (std::chrono::steady_clock::now() < deadline && afterOpening < 60) {
       app.Step();
