@@ -33,7 +33,11 @@ std::string GameUsage() {
          "  --seed N            start the random generators from N (0 to 4294967295), for repeatable runs\n"
          "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
          "                      position of each object tagged Player (same seed and input, same digest)\n"
+         "  --quick-match [HERO] skip the menu and play one match (with HERO selected: ShotGunner, Rifler,\n"
+         "                      Sniper); prints one line when this player's rank is decided, then ends\n"
+         "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
          "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
+         "                      (with --map, every match it starts plays that map)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -94,6 +98,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {
       options.editor = true;
+    } else if (arg == "--quick-match") {
+      options.quickMatch = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.quickMatchHero = args[++i];
+    } else if (arg == "--map") {
+      if (!value(options.map)) return std::nullopt;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--scene") {

@@ -19,10 +19,16 @@ struct GameOptions {
   std::string server;       // HOST:PORT of a room server; empty: the BURROW_SERVER setting, else an embedded one
   std::string netSim;       // LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]] on the embedded server's link (checked)
   bool hasSeed = false;
-  std::uint32_t seed = 0;   // the engine's random generator and the simulated link start from this
-  bool digest = false;      // print the scene's digest at exit
+  std::uint32_t seed = 0;  // the engine's random generator and the simulated link start from this
+  bool digest = false;     // print the scene's digest at exit
   bool editor = false;
-  bool autoplay = false;    // the menu walks itself: results closed, play pressed again
+  // --quick-match [HERO]: skip the menu and play one match, with HERO selected (empty: the profile's).
+  bool quickMatch = false;
+  std::string quickMatchHero;
+  // --map NAME: the map the quick match plays; empty: the map pools'.
+  std::string map;
+  // --autoplay: the menu walks itself (results closed, play pressed again).
+  bool autoplay = false;
   bool help = false;
 };
 

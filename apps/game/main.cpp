@@ -12,33 +12,49 @@
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "meta/MainMenuScene.h"
+#include "meta/MatchmakingScreen.h"
 #include "meta/MetaManager.h"
+#include "match/hud/HudGallery.h"
+#include "meta/gallery/RoadAndHeroesScene.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
+#include "shooter/ControlsManager.h"
 #include "startup/EnvironmentConfigurationManager.h"
 #include "startup/StartupSettings.h"
 
 namespace {
 
 void RegisterScenes(const bb::GameOptions& options) {
-  bb::RegisterStartupScenes({options.environment, options.editor});
+  bb::RegisterStartupScenes({options.environment, options.editor, options.quickMatch ? "QuickMatch" : ""});
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
   bb::RegisterMainMenuScene();
   bb::MetaManager::autoplay = options.autoplay;
+  if (options.autoplay) bb::MatchmakingScreen::mapOverride = options.map;
+  bb::RegisterRoadAndHeroesScene();
   shooter::RegisterSandboxScene();
+  bb::HudGalleryOptions hudGallery;
+  hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
+    auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+    controls.BuildLayout(canvas);
+    controls.SetMobileLayout(true);
+    return &controls;
+  };
+  bb::RegisterHudGallery(hudGallery);
+  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true});
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty

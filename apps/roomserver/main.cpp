@@ -30,13 +30,18 @@ constexpr std::string_view kUsage =
     "  --max-rooms-per-peer N     rooms one client may have made that still exist, empty ones included;\n"
     "                             past it its oldest empty room is freed (default 4)\n"
     "  --max-empty-room-ttl SECONDS  longest an empty room is kept, whatever its creator asked (default 60)\n"
-    "  --max-peers N              most connected clients (default 4095, the most one ENet host serves)\n"
+    "  --max-peers N              most connected clients (default 4095; one ENet host has 4095 slots and\n"
+    "                             keeps 16 to tell newcomers the server is full, so it serves at most 4079)\n"
     "  --max-players N            most seats in one room (default 16)\n"
     "  --max-messages-per-second N  per client, before it is disconnected (default 400)\n"
     "  --max-buffered-calls N     buffered remote calls kept per room (default 60000)\n"
     "  --max-room-properties-bytes N    all of one room's properties, encoded (default 16384)\n"
     "  --max-player-properties-bytes N  all of one player's properties, encoded (default 2048)\n"
     "  --peer-timeout SECONDS     silence after which a client counts as gone (default 10)\n"
+    "  --max-half-open-per-address N  connection requests from one address still in their handshake;\n"
+    "                             further ones are dropped until one finishes (default 16)\n"
+    "  --max-half-open N          handshakes in progress in all; past it the oldest is let go (default 256)\n"
+    "  --half-open-timeout SECONDS  longest a handshake may take (default 3)\n"
     "  --stream-batch-ms MS       how long a room's state streams are gathered before relaying (default 0.5)\n"
     "  --help                     this text\n";
 
@@ -99,6 +104,10 @@ int main(int argc, char** argv) {
     else if (option == "--max-messages-per-second") error = ParseWholeNumber(option, value, config.maxMessagesPerSecond);
     else if (option == "--max-buffered-calls") error = ParseWholeNumber(option, value, config.maxBufferedCalls);
     else if (option == "--peer-timeout") error = ParseDecimal(option, value, config.peerTimeoutSeconds);
+    else if (option == "--max-half-open-per-address")
+      error = ParseWholeNumber(option, value, config.maxHalfOpenPerAddress);
+    else if (option == "--max-half-open") error = ParseWholeNumber(option, value, config.maxHalfOpen);
+    else if (option == "--half-open-timeout") error = ParseDecimal(option, value, config.halfOpenTimeoutSeconds);
     else if (option == "--stream-batch-ms") error = ParseDecimal(option, value, streamBatchMs);
     else {
       std::fprintf(stderr, "unknown option %s\n%s", argv[i - 1], kUsage.data());

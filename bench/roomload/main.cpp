@@ -421,7 +421,10 @@ pid_t StartOwnServer(std::uint16_t& port) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  const char* args[] = {BB_ROOMSERVER_PATH, "--port", "0", "--host", "127.0.0.1", nullptr};
+  // Every load client connects at once and from one address, which a public server would take for a flood.
+  const char* args[] = {
+      BB_ROOMSERVER_PATH, "--port", "0",    "--host", "127.0.0.1", "--max-half-open-per-address", "4095",
+      "--max-half-open",  "4095",   nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

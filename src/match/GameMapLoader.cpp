@@ -3,8 +3,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "engine/resources/Resources.h"
 #include "engine/tiled/TiledMap.h"
@@ -38,6 +43,26 @@ std::vector<std::string> CommaList(std::string_view text) {
     start = comma + 1;
   }
   return items;
+}
+
+// The largest image a map may use, on a side and in all (a 64-megapixel terrain is 256 MB of pixels).
+constexpr std::uint32_t kMaxImageSide = engine::TiledMap::MaxSidePixels;
+constexpr std::uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
+
+// A PNG's size from its header, without decoding it; nullopt when the file is no PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+      !std::equal(header + 12, header + 16, "IHDR"))
+    return std::nullopt;
+  const auto word = [&](int at) {
+    return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 | std::uint32_t{header[at + 2]} << 8 |
+           std::uint32_t{header[at + 3]};
+  };
+  return std::make_pair(word(16), word(20));
 }
 
 class Reader {
@@ -143,8 +168,21 @@ class Reader {
     MapImageLayer image;
     image.name = layer.name;
     std::filesystem::path folder = std::filesystem::path(std::string(resource_)).parent_path();
-    image.image = (folder / layer.image).lexically_normal().generic_string();
+    const std::filesystem::path given(layer.image);
+    const std::filesystem::path resolved = (folder / given).lexically_normal();
+    // Images are resources: a map never reaches past the assets folder.
+    if (given.has_root_path() || resolved.empty() || *resolved.begin() == "..") {
+      Fail(where, fmt::format("image \"{}\" lies outside the assets folder", layer.image));
+    }
+    image.image = resolved.generic_string();
     if (!engine::Resources::Exists(image.image)) Fail(where, fmt::format("image \"{}\" not found", image.image));
+    const auto pixels = PngSize(engine::Resources::PathOf(image.image));
+    if (!pixels) Fail(where, fmt::format("image \"{}\" is not a PNG file", image.image));
+    if (pixels->first == 0 || pixels->second == 0 || pixels->first > kMaxImageSide || pixels->second > kMaxImageSide ||
+        std::uint64_t{pixels->first} * pixels->second > kMaxImagePixels) {
+      Fail(where, fmt::format("image \"{}\" is {} x {} pixels; at most {} on a side and {} in all", image.image,
+                              pixels->first, pixels->second, kMaxImageSide, kMaxImagePixels));
+    }
     engine::Vec3 corner = World(offsetX, offsetY);
     image.topLeft = {corner.x, corner.y};
     image.pixelsPerUnit = ppu_;

@@ -64,6 +64,12 @@ bool MatchmakingScreen::MatchSceneExists() const {
   return false;
 }
 
+std::string MatchmakingScreen::MapFor(std::int32_t trophies) const {
+  if (!mapOverride.empty()) return mapOverride;
+  Connector* live = Live();
+  return live != nullptr ? live->MapForTrophies(trophies) : std::string();
+}
+
 void MatchmakingScreen::StartSearch() {
   sequence_.Stop();
   mode_ = Mode::Search;
@@ -88,7 +94,7 @@ void MatchmakingScreen::StartSearch() {
   } else {
     if (SearchingPlayersView* screen = view.get()) screen->SetPlayersFound(Seats);
     isGameCreator_ = true;
-    sent = live->CreateCustomGame(live->MapForTrophies(trophies), Seats, true, false, false);
+    sent = live->CreateCustomGame(MapFor(trophies), Seats, true, false, false);
   }
   if (!sent) {
     engine::Log::Warning(kLog, "the search could not be sent");
@@ -172,7 +178,7 @@ void MatchmakingScreen::OnJoinRandomFailed() {
   Connector* live = Live();
   if (live != nullptr && Ready()) {
     isGameCreator_ = true;
-    if (live->CreateMatchmakingRoom(PlayerModel::Instance().Trophies)) return;
+    if (live->CreateCustomGame(MapFor(PlayerModel::Instance().Trophies), Seats, true, false, true)) return;
   }
   ReconnectAndHide();
 }

@@ -54,6 +54,9 @@ class MatchmakingScreen : public engine::Component {
   Connector* connector = nullptr;
   std::function<void()> onTimedOut;
   std::function<void()> onCancelled;
+  // When set, every room this screen makes (not the tutorial's) plays this map instead of one drawn from the
+  // map pools: unattended runs on a short map (--autoplay --map NAME).
+  static inline std::string mapOverride;
 
   // A search for a real match; registers the connector handlers (once each).
   void StartSearch();
@@ -79,6 +82,7 @@ class MatchmakingScreen : public engine::Component {
   bool OnGameServer() const;
   // False (with a warning) when this build cannot load the connector's match scene.
   bool MatchSceneExists() const;
+  std::string MapFor(std::int32_t trophies) const;
   void Listen(bool all);
   void OnJoinRoom();
   void OnRequestFailed();

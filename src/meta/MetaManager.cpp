@@ -9,6 +9,7 @@
 #include "engine/tasks/Awaiters.h"
 #include "engine/ui/UiFader.h"
 #include "matchmaking/Connector.h"
+#include "meta/AutoplayDriver.h"
 #include "meta/MatchmakingScreen.h"
 #include "meta/MetaAudioManager.h"
 #include "meta/NameRules.h"
@@ -112,6 +113,7 @@ void MetaManager::OnDestroy() {
 }
 
 void MetaManager::Start() {
+  if (autoplay) AutoplayDriver::EnsureExists();
   CloseAllViews();
   if (LoadingView* loading = loadingView.get()) loading->gameObject().SetActive(true);
   Subscribe();
@@ -248,10 +250,11 @@ void MetaManager::OpenCharacterUnlock(HeroType hero) {
   GameObject* unlock = characterUnlockView.get();
   if (unlock == nullptr) return;
   unlock->SetActive(true);
+  if (setupCharacterUnlock) setupCharacterUnlock(hero);
   Ref<MetaManager> self(this);
-  UiFader::FadeInSimple(*unlock, OverlayFadeTime)->OnComplete([self, hero] {
+  UiFader::FadeInSimple(*unlock, OverlayFadeTime)->OnComplete([self] {
     MetaManager* manager = self.get();
-    if (manager && manager->playCharacterUnlock) manager->playCharacterUnlock(hero);
+    if (manager && manager->playCharacterUnlock) manager->playCharacterUnlock();
   });
 }
 

@@ -13,8 +13,8 @@
 // Back from a match with a decided rank, the results show over the main menu; back from a match that lost
 // its connection, the "Disconnected" popup does.
 //
-// The trophy road and the hero screens come from elsewhere: they fill in their view slots and the refresh
-// hooks (see extendMenu); until then their buttons show nothing.
+// The trophy road and the hero screens fill in their view slots and hooks when the scene is built (see
+// MainMenuScene); a slot left empty makes its button show nothing.
 //
 // Escape is the back key on every platform (a desktop run stands in for the phone): the views that close on
 // it subscribe to OnBackButtonPresesd. The connection-notification ErrorListener is built and answered, but
@@ -91,8 +91,9 @@ class MetaManager : public engine::Component {
   // Called after the trophy road or the hero list is shown and faded in (their own refresh).
   std::function<void()> refreshTrophyRoad;
   std::function<void()> refreshCharacterSelection;
-  // Called when the new-hero reveal has been shown and faded in, to set it up for that hero and play it.
-  std::function<void(HeroType)> playCharacterUnlock;
+  // The new-hero reveal: set up for the hero as it is shown, played once it has faded in.
+  std::function<void(HeroType)> setupCharacterUnlock;
+  std::function<void()> playCharacterUnlock;
 
   // Where the menu talks to the room service; nullptr: the connector's service, else the game's own.
   net::RoomService* service = nullptr;

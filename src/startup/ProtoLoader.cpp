@@ -141,7 +141,8 @@ engine::Task<void> ProtoLoader::LoadAsync() {
     ProtoDataLoader::Instance().LoadLocalData();
   }
 
-  auto operation = engine::SceneManager::LoadSceneAsync(active.FirstScene);
+  auto operation =
+      engine::SceneManager::LoadSceneAsync(firstSceneOverride.empty() ? active.FirstScene : firstSceneOverride);
   auto loaded = engine::Awaiters::Until([operation] { return operation->isDone; });
   co_await loaded;
 }

@@ -22,6 +22,8 @@ namespace bb {
 class ProtoLoader : public engine::Component {
  public:
   static constexpr int AnalyticsWaitMilliseconds = 4000;
+  // The scene the sequence ends in instead of the environment's FirstScene (a quick match); empty: that one.
+  static inline std::string firstSceneOverride;
 
   engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> version;

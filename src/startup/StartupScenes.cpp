@@ -50,6 +50,7 @@ void RegisterStartupScenes(const StartupSettings& settings) {
   engine::PlatformInfo::SetRunningInEditor(settings.editor);
   ProtoDataLoader::Instance().settings.runningInEditor = settings.editor;
   if (!settings.environment.empty()) EnvironmentConfigurationManager::Instance().SetActiveNameOverride(settings.environment);
+  ProtoLoader::firstSceneOverride = settings.firstScene;
   engine::SceneManager::Register("ProtoLoader", &ProtoLoader::BuildScene);
   if (!engine::SceneManager::Has("Empty")) engine::SceneManager::Register("Empty", [] {});
   RegisterDebugEntries();

@@ -10,6 +10,8 @@ struct StartupSettings {
   // --editor: the run is the editor's (shipped data read from the source tree, no live load, no
   // attribution).
   bool editor = false;
+  // The scene the start-up ends in instead of the environment's first scene; empty: that one.
+  std::string firstScene;
 };
 
 // Applies the settings and registers the scenes the start-up owns: "ProtoLoader" (the first scene of every

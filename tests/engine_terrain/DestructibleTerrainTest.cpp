@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -232,6 +233,21 @@ TEST_F(TerrainTest, TheRendererDrawsTheMaskAndUploadsOnlyChangedChunks) {
   Steps(1);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerrainTest, AnUnreadableImageIsReportedOnceNotOnEveryStep) {
+  const auto start = engine::Log::Snapshot().empty() ? 0 : engine::Log::Snapshot().back().sequence;
+  GameObject& object = GameObject::Create("Broken");
+  object.AddComponent<DestructibleTerrain>().image = "maps/NoSuchTerrain.png";
+  Steps(30);
+  int errors = 0;
+  for (const auto& entry : engine::Log::Since(start))
+    if (entry.module == "Terrain" && entry.level == engine::LogLevel::Error) ++errors;
+  EXPECT_EQ(errors, 1);
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ void DestructibleTerrain::SetPixels(int width, int height, std::vector<std::uint
 
 bool DestructibleTerrain::Build() {
   if (pixels_.empty() && !image.empty()) {
+    if (image == failedImage_) return false;
     SDL_Surface* loaded = IMG_Load(Resources::PathOf(image).string().c_str());
     if (!loaded) {
+      failedImage_ = image;
       Log::Error("Terrain", "cannot read terrain image '{}': {}", image, IMG_GetError());
       return false;
     }

@@ -61,6 +61,7 @@ class DestructibleTerrain : public Cloneable<DestructibleTerrain, Collider2D> {
   std::unique_ptr<TerrainPiece> piece_;
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
+  std::string failedImage_;        // the image that could not be read: not tried (nor reported) again each step
   std::vector<TerrainCut> early_;  // cuts queued before the piece exists
 };
 

@@ -226,6 +226,17 @@ TiledMap TiledMap::Parse(std::string_view text, std::string source) {
   if (map.width <= 0 || map.height <= 0 || map.tileWidth <= 0 || map.tileHeight <= 0) {
     context.Fail("the map needs a positive width, height, tilewidth and tileheight");
   }
+  // Sizes are multiplied into pixels everywhere; past these they stop fitting the numbers (and the memory).
+  const auto pixelsWide = static_cast<long long>(map.width) * map.tileWidth;
+  const auto pixelsHigh = static_cast<long long>(map.height) * map.tileHeight;
+  if (map.tileWidth > TiledMap::MaxTilePixels || map.tileHeight > TiledMap::MaxTilePixels) {
+    context.Fail(fmt::format("tiles of {} x {} pixels; at most {} on a side", map.tileWidth, map.tileHeight,
+                             TiledMap::MaxTilePixels));
+  }
+  if (pixelsWide > TiledMap::MaxSidePixels || pixelsHigh > TiledMap::MaxSidePixels) {
+    context.Fail(fmt::format("the map is {} x {} pixels; at most {} on a side", pixelsWide, pixelsHigh,
+                             TiledMap::MaxSidePixels));
+  }
   map.orientation = Text(root, "orientation", context);
   map.className = Text(root, "class", context);
   map.properties = ReadProperties(root, context);

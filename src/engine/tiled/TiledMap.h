@@ -81,6 +81,10 @@ struct TiledPlacedLayer {
 
 class TiledMap {
  public:
+  // Larger maps or tiles are refused as malformed.
+  static constexpr int MaxSidePixels = 16384;
+  static constexpr int MaxTilePixels = 1024;
+
   int width = 0, height = 0;  // in tiles
   int tileWidth = 0, tileHeight = 0;
   std::string orientation;

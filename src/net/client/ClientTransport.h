@@ -4,13 +4,22 @@
 // open-file limit. Frame thread only, like the clients on it; whoever shares one services and flushes it.
 #include <cstddef>
 
+#include "net/protocol/Wire.h"
 #include "net/transport/EnetTransport.h"
 
 namespace net {
 
 class ClientTransport final : public EnetTransport {
  public:
-  explicit ClientTransport(std::size_t maxPeers = 1) : EnetTransport(maxPeers) {}
+  // Packets larger than the decoder takes are dropped by ENet before it reassembles them.
+  explicit ClientTransport(std::size_t maxPeers = 1) : EnetTransport(maxPeers, Limits()) {}
+
+ private:
+  static EnetLimits Limits() {
+    EnetLimits limits;
+    limits.maxPacketBytes = DecodeLimits{}.maxPacketBytes;
+    return limits;
+  }
 };
 
 }  // namespace net

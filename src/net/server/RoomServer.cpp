@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "net/protocol/Nickname.h"
 #include "net/protocol/StreamCodec.h"
+#include "net/server/ServerConfigValidation.h"
 #include "net/transport/EnetTransport.h"
 
 namespace net {
@@ -128,8 +129,20 @@ bool RoomServer::Start() {
     engine::Log::Info(kLog, "serving in process (region {}, at most {} rooms)", config_.region, config_.maxRooms);
     return true;
   }
-  const std::size_t slots = static_cast<std::size_t>(std::max(1, config_.maxPeers)) + 16;
-  auto enet = EnetTransport::Listen(config_.host, config_.port, slots);
+  // ENet answers no one once its slots are taken; keeping a few beyond the admitted clients lets the next
+  // ones be told that the server is full.
+  const int admitted = std::clamp(config_.maxPeers, 1, kMaxPeersPerHost - kRefusalSlots);
+  if (admitted < config_.maxPeers)
+    engine::Log::Info(kLog, "serving at most {} clients: the host's last {} slots tell newcomers the server is full",
+                      admitted, kRefusalSlots);
+  config_.maxPeers = admitted;
+  EnetLimits limits;
+  limits.maxPacketBytes = kClientLimits.maxPacketBytes;
+  limits.maxHalfOpenPerAddress = static_cast<std::size_t>(std::max(1, config_.maxHalfOpenPerAddress));
+  limits.maxHalfOpen = static_cast<std::size_t>(std::max(1, config_.maxHalfOpen));
+  limits.halfOpenSeconds = config_.halfOpenTimeoutSeconds;
+  auto enet =
+      EnetTransport::Listen(config_.host, config_.port, static_cast<std::size_t>(admitted) + kRefusalSlots, limits);
   if (enet == nullptr) return false;
   port_ = enet->Port();
   ownTransport_ = std::move(enet);

@@ -5,6 +5,10 @@
 // rules and limits. It reads time only from the clock it is given.
 //
 // What one misbehaving peer can take, besides the per-message limits of ServerConfig:
+//   Below the protocol (own ENet host): no packet larger than the decoder reads is reassembled; connection
+//     requests still in their handshake are bounded per address and in all and let go after a few seconds
+//     (EnetLimits), a burst of refused ones logged once; and the host keeps kRefusalSlots beyond maxPeers, so
+//     that a newcomer to a full server is told so ("the server is full") and let go rather than ignored.
 //   Rooms: an empty room lives at most maxEmptyRoomTtlSeconds, whatever its creator asked. A connection
 //     keeps at most maxRoomsPerPeer rooms it created (the empty ones it left count); another creation frees
 //     its oldest empty one, or is refused (NotAllowed) when all are in use. When it disconnects, its empty

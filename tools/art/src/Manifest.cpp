@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Menus.h"
+
 namespace art {
 namespace {
 
@@ -21,6 +23,8 @@ Atlas BuildAtlas() {
   AddEffects(atlas);
   AddWorld(atlas);
   AddUi(atlas);
+  AddHud(atlas);
+  AddMenus(atlas);
   return atlas;
 }
 

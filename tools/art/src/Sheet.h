@@ -60,5 +60,6 @@ void AddItems(Atlas& atlas);
 void AddEffects(Atlas& atlas);
 void AddWorld(Atlas& atlas);
 void AddUi(Atlas& atlas);
+void AddHud(Atlas& atlas);
 
 }  // namespace art

@@ -1,0 +1,293 @@
+#include "match/hud/MatchHud.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTweens.h"
+#include "match/hud/HudStyle.h"
+#include "services/feedback/SetCanvasSafeArea.h"
+
+namespace bb {
+
+void MatchHud::Start() { Begin(); }
+
+void MatchHud::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  curCountdown = CountdownTicker(preparationTime);
+  curRemainingTimeTick = ClockPulse(tickWhenRemainingTimeIs);
+  if (engine::Image* overlay = hurtOverlay.get()) overlay->color = overlay->color.WithAlpha(0);
+  if (mainPanel) mainPanel->SetActive(false);
+  if (multikillPopup) multikillPopup->SetActive(false);
+  // Shown by the frame step in its waiting state, except on tutorial maps.
+  if (LineupView* lineup = coreStartView.get()) lineup->gameObject().SetActive(false);
+}
+
+void MatchHud::Play(const HudSound& sound) const {
+  if (onSound) onSound(sound);
+}
+
+void MatchHud::Apply(const MatchHudFrame& frame) {
+  Begin();
+  const float dt = engine::Time::deltaTime();
+  if (engine::Text* fps = fpsText.get()) {
+    fps->gameObject().SetActive(showFps);
+    fps->text = FpsText(engine::Time::unscaledDeltaTime());
+  }
+  if (rootPanel) rootPanel->SetActive(!frame.isGameOver);
+  if (frame.isGameOver) {
+    if (!gameOverShown) {
+      gameOverShown = true;
+      if (mainPanel) mainPanel->SetActive(false);
+      if (GameOverPanel* panel = gameOverPanel.get()) {
+        panel->Show(GameOverLookFor(frame.mapType, frame.playerRankings, frame.localPlayerId, frame.isDraw,
+                                    frame.rankedFirstName));
+      }
+    }
+    return;
+  }
+
+  LineupView* lineup = coreStartView.get();
+  const bool tutorial = frame.mapType == GameMapType::Tutorial;
+  if (lineup && !frame.countdownStarted && !tutorial) lineup->SetWaitingForPlayersVisible();
+  auto lineupShown = [lineup] { return lineup && lineup->gameObject().activeSelf(); };
+  if (lineupShown()) lineup->Setup(frame.lineup);
+
+  if (engine::Text* clock = gameTimerText.get())
+    clock->text = ClockText(frame.remainingGameTime, frame.elapsedTime, frame.gameLength);
+
+  for (int number : curCountdown.Advance(frame.countdownStarted, frame.countdown)) {
+    if (lineup && !tutorial) {
+      lineup->gameObject().SetActive(true);
+      if (number > 0) {
+        lineup->Setup(frame.lineup);
+        lineup->SetTimeLeft(number);
+      } else {
+        lineup->SetFightTextVisible();
+      }
+    }
+    if (mainPanel) mainPanel->SetActive(number == 0);
+    Play({HudSound::Kind::Countdown, number, 1});
+  }
+
+  if (frame.gameStarted) {
+    if (gameTimer) gameTimer->SetActive(frame.showTimeLeft);
+    PulseClock(frame);
+    if (frame.mapType == GameMapType::BattleRoyale) {
+      if (!initialHintSet && frame.gameLength - frame.elapsedTime >= 1) {
+        initialHintSet = true;
+        SetHint(InitialBattleRoyaleHint);
+        SetHintVisible(true);
+      }
+      if (engine::Text* remaining = playerRemainingText.get())
+        remaining->text = PlayersRemainingText(frame.livingCharacters);
+      if (playerRemaining) playerRemaining->SetActive(true);
+    } else if (playerRemaining) {
+      playerRemaining->SetActive(false);
+    }
+  }
+
+  if (frame.localMultikill >= 0 && frame.localMultikill != lastMultikillValue) {
+    const std::string popup = MultikillPopupText(multiKillMessages, lastMultikillValue, frame.localMultikill);
+    if (!popup.empty() && multikillPopup) {
+      if (engine::Text* text = multikillText.get()) text->text = popup;
+      multikillPopup->SetActive(false);
+      multikillPopup->SetActive(true);
+      engine::UiTweens::Kill(*multikillPopup);
+      multikillPopup->transform().localScale = {0.3f, 0.3f, 1};
+      engine::Ref<engine::GameObject> shown(*multikillPopup);
+      engine::TweenHandle grow = engine::UiTweens::Scale(*multikillPopup, 1.0f, 0.3f);
+      grow->SetEase(engine::Ease::OutBack);
+      auto pop = engine::Tweener::CreateSequence();
+      pop->Append(grow).AppendInterval(1.4f).AppendCallback([shown] {
+        if (engine::GameObject* object = shown.get()) object->SetActive(false);
+      });
+      pop->SetTarget(multikillPopup.get()).SetLink(multikillPopup->lifeToken());
+    }
+    lastMultikillValue = frame.localMultikill;
+  }
+
+  // The bars over heads would show through between the lineup's cards.
+  if (floatingUIPanel) floatingUIPanel->SetActive(!lineupShown());
+
+  if (engine::Image* overlay = hurtOverlay.get()) {
+    overlay->color = engine::Lerp(overlay->color, engine::Color::Clear(), std::min(dt, 1.0f));
+  }
+}
+
+void MatchHud::PulseClock(const MatchHudFrame& frame) {
+  const bool pulsed =
+      curRemainingTimeTick.Advance(frame.gameLength - frame.elapsedTime, frame.hasStartTime, engine::Time::deltaTime());
+  if (engine::Text* clock = gameTimerText.get()) {
+    if (pulsed) clock->color = clockPulseColor;
+    const float s = curRemainingTimeTick.scale;
+    clock->gameObject().transform().localScale = {s, s, 1};
+  }
+}
+
+void MatchHud::SomeoneKilledSomeone(const PlayerInstance& dying, const PlayerInstance& killer, int localMultikill) {
+  const HudMessage message = KillMessage(dying, killer);
+  DisplayMessage(message.text, message.type);
+  if (message.type == MessageType::Death) Play({HudSound::Kind::Die, 0, 1});
+  if (message.type == MessageType::Kill) {
+    Play({HudSound::Kind::Kill, 0,
+          KillSoundPitch(localMultikill, static_cast<int>(multiKillMessages.size()), multikillSfxPitchFactor)});
+  }
+}
+
+void MatchHud::DisplayMessage(const std::string& message, MessageType type) {
+  if (MessagePanel* panel = messagePanel.get()) panel->DisplayMessage({message, type});
+}
+
+void MatchHud::SetHint(const std::string& text) {
+  if (engine::Text* label = hintText.get()) label->text = text;
+}
+
+void MatchHud::SetHintVisible(bool visible) {
+  if (hint) hint->SetActive(visible);
+}
+
+void MatchHud::Hurt() {
+  if (engine::Image* overlay = hurtOverlay.get()) overlay->color = engine::Color::White();
+}
+
+OverheadBar& MatchHud::SpawnFloatingBar(engine::GameObject& character, const std::string& name, bool isLocal) {
+  engine::GameObject* layer = floatingUIPanel.get();
+  OverheadBar& bar = OverheadBar::Build(layer ? *layer : gameObject(), character);
+  bar.showHealth = showEnemyHealth;
+  bar.Setup(name, isLocal);
+  return bar;
+}
+
+PowerUpTextPopup& MatchHud::FreePopup() {
+  for (const engine::Ref<PowerUpTextPopup>& popup : powerUpPopups) {
+    if (PowerUpTextPopup* p = popup.get(); p && !p->gameObject().activeSelf()) return *p;
+  }
+  engine::GameObject* layer = floatingUIPanel.get();
+  PowerUpTextPopup& popup = PowerUpTextPopup::Build(layer ? *layer : gameObject());
+  powerUpPopups.push_back(popup);
+  return popup;
+}
+
+void MatchHud::ShowPowerUpTexts(engine::Vec2 worldPosition) {
+  PowerUpTextPopup& damage = FreePopup();
+  damage.worldPosition = worldPosition;
+  damage.Show("Damage UP", -1);
+  PowerUpTextPopup& health = FreePopup();
+  health.worldPosition = worldPosition;
+  health.Show("Health UP", 0.3f);
+}
+
+void MatchHud::ShowGrenadeButton(bool visible) {
+  if (shooter::ControlSet* set = controls.get()) set->ShowGrenadeButton(visible);
+}
+
+void MatchHud::SetGrenadeCooldown(float grenadeTimer, float grenadeLoadTime) {
+  const GrenadeProgress progress = GrenadeCooldown(grenadeTimer, grenadeLoadTime);
+  if (shooter::ControlSet* set = controls.get()) set->SetGrenadeProgress(progress.visible, progress.fill);
+}
+
+namespace {
+
+engine::GameObject& Stretched(const std::string& name, engine::GameObject& parent) {
+  engine::GameObject& node = engine::UiFactory::Node(name, parent);
+  node.GetComponent<engine::RectTransform>()->StretchToParent();
+  return node;
+}
+
+// A node anchored to the top edge of its parent at `x` from the centre, `fromTop` below the edge.
+void AnchorTop(engine::GameObject& node, float x, float fromTop, engine::Vec2 pivot = {0.5f, 0.5f},
+               float anchorX = 0.5f) {
+  auto* rect = node.GetComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {anchorX, 1};
+  rect->pivot = pivot;
+  rect->anchoredPosition = {x, -fromTop};
+}
+
+engine::GameObject& Icon(engine::GameObject& parent, const std::string& frame, float size) {
+  engine::GameObject& icon = HudPicture("Icon", parent, {}, {size, size}, "HudIcons", frame, engine::Color::White());
+  auto& element = icon.AddComponent<engine::LayoutElement>();
+  element.preferredWidth = size;
+  element.preferredHeight = size;
+  icon.GetComponent<engine::Image>()->preserveAspect = true;
+  return icon;
+}
+
+}  // namespace
+
+MatchHud& MatchHud::Build(engine::GameObject& canvas) {
+  engine::GameObject& root = Stretched("HudRoot", canvas);
+
+  engine::GameObject& hurt =
+      HudPicture("HurtOverlay", root, {}, {}, "HurtVignette", {}, engine::Color::FromBytes(255, 32, 48, 90));
+  hurt.GetComponent<engine::RectTransform>()->StretchToParent();
+  engine::GameObject& floating = Stretched("FloatingUI", root);
+
+  engine::GameObject& safe = Stretched("SafeArea", root);
+  safe.AddComponent<SetCanvasSafeArea>();
+  engine::GameObject& main = Stretched("MainPanel", safe);
+
+  engine::GameObject& clockPlate = HudPlate("Clock", main, {}, 84, 30, 14);
+  AnchorTop(clockPlate, 0, 66);
+  Icon(clockPlate, "Clock", 52);
+  engine::GameObject& clock = HudLabel("Time", clockPlate, {}, {120, 70}, "0:00", 54);
+
+  engine::GameObject& remainingPlate = HudPlate("PlayersRemaining", main, {}, 72, 26, 12);
+  AnchorTop(remainingPlate, 40, 66, {0, 0.5f}, 0);
+  Icon(remainingPlate, "Players", 48);
+  engine::GameObject& remaining = HudLabel("Text", remainingPlate, {}, {300, 60}, PlayersRemainingText(0), 34);
+
+  engine::GameObject& hintPlate = HudPlate("Hint", main, {}, 64, 30);
+  AnchorTop(hintPlate, 0, 160);
+  engine::GameObject& hintLabel =
+      HudLabel("Text", hintPlate, {}, {600, 56}, "", 32, engine::Color::FromBytes(255, 236, 150));
+  hintPlate.SetActive(false);
+
+  MessagePanel& messages = MessagePanel::Build(main, {});
+  AnchorTop(messages.gameObject(), 0, 220, {0.5f, 1});
+
+  engine::GameObject& multikill = engine::UiFactory::Node("MultikillPopup", main, {0, 40}, {1200, 120});
+  engine::GameObject& multikillLabel = HudLabel("Text", multikill, {}, {1200, 120}, "", 76, HudGold);
+  multikillLabel.GetComponent<engine::Text>()->outlineWidth = 6;
+
+  LineupView& lineup = LineupView::Build(root);
+
+  // Outside the HUD's root, which hides when the match is over.
+  engine::GameObject& endLayer = Stretched("EndLayer", canvas);
+  endLayer.AddComponent<SetCanvasSafeArea>();
+  GameOverPanel& gameOver = GameOverPanel::Build(endLayer);
+  engine::GameObject& fps = HudLabel("Fps", endLayer, {}, {240, 40}, "", 26, engine::Color::FromBytes(180, 255, 180),
+                                     engine::TextAlign::Right, false);
+  auto* fpsRect = fps.GetComponent<engine::RectTransform>();
+  fpsRect->anchorMin = fpsRect->anchorMax = {1, 0};
+  fpsRect->pivot = {1, 0};
+  fpsRect->anchoredPosition = {-16, 12};
+  fps.SetActive(false);
+
+  auto& hud = root.AddComponent<MatchHud>();
+  hud.rootPanel = root;
+  hud.gameOverPanel = gameOver;
+  hud.fpsText = *fps.GetComponent<engine::Text>();
+  hud.mainPanel = main;
+  hud.floatingUIPanel = floating;
+  hud.gameTimer = clockPlate;
+  hud.gameTimerText = *clock.GetComponent<engine::Text>();
+  hud.hint = hintPlate;
+  hud.hintText = *hintLabel.GetComponent<engine::Text>();
+  hud.playerRemaining = remainingPlate;
+  hud.playerRemainingText = *remaining.GetComponent<engine::Text>();
+  hud.multikillPopup = multikill;
+  hud.multikillText = *multikillLabel.GetComponent<engine::Text>();
+  hud.hurtOverlay = *hurt.GetComponent<engine::Image>();
+  hud.coreStartView = lineup;
+  hud.messagePanel = messages;
+  hud.Begin();
+  return hud;
+}
+
+}  // namespace bb

@@ -1,0 +1,165 @@
+// The match HUD drawn headless over the HUD gallery's map (fast mode: every run draws the same picture), at
+// three moments of its script: the lineup during the countdown, the fight with a message, bars, pips and an
+// emote, and the dry-shot flash. Each is checked in known places and against a committed reference within a
+// tolerance; BB_UPDATE_SCREENS=1 rewrites the references.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Graphics.h"
+#include "match/hud/HudGallery.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Picture {
+  SDL_Surface* surface = nullptr;
+  ~Picture() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SDL_Color At(int x, int y) const {
+    auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  int Count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& test) const {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i)
+        if (test(At(i, j))) ++n;
+    return n;
+  }
+};
+
+std::unique_ptr<Picture> Load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  auto picture = std::make_unique<Picture>();
+  picture->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return picture->surface ? std::move(picture) : nullptr;
+}
+
+constexpr const char* SceneName = "HudGalleryAt";
+
+// The gallery from script time `start` until `until` (seconds), at 1280 x 720; the last frame's picture.
+std::unique_ptr<Picture> RenderHud(const std::filesystem::path& path, float start, float until) {
+  bb::HudGalleryOptions options;
+  options.startSeconds = start;
+  engine::SceneManager::Register(SceneName, [options] { bb::BuildHudGallery(options); });
+  engine::ApplicationConfig config;
+  config.headless = true;
+  config.fast = true;
+  // The scene is loaded at the end of the first frame; the script runs from the second.
+  config.frames = 1 + std::lround((until - start) * 60.0f);
+  config.width = 1280;
+  config.height = 720;
+  config.screenshotPath = path.string();
+  config.firstScene = SceneName;
+  {
+    engine::Application app(config);
+    engine::Graphics::Install(app, {false, false, false});
+    engine::PhysicsWorld physics(&app);
+    app.Run();
+    engine::Graphics::Uninstall(app);
+  }
+  engine::SceneManager::ResetState();
+  return Load(path.string());
+}
+
+// Fails when more than 1% of the pixels differ clearly from the reference of that name.
+void ExpectLooksLikeReference(const std::filesystem::path& shot, const std::string& name) {
+  const std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / name;
+  if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
+    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+  }
+  auto expected = Load(reference.string());
+  auto actual = Load(shot.string());
+  ASSERT_TRUE(expected) << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
+  ASSERT_TRUE(actual);
+  ASSERT_EQ(expected->surface->w, actual->surface->w);
+  ASSERT_EQ(expected->surface->h, actual->surface->h);
+  int differing = 0;
+  for (int y = 0; y < actual->surface->h; ++y) {
+    for (int x = 0; x < actual->surface->w; ++x) {
+      SDL_Color a = actual->At(x, y);
+      SDL_Color b = expected->At(x, y);
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48) ++differing;
+    }
+  }
+  const double share = static_cast<double>(differing) / (actual->surface->w * actual->surface->h);
+  EXPECT_LT(share, 0.01) << differing << " pixels differ from " << reference;
+}
+
+bool White(SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool Gold(SDL_Color c) { return c.r > 220 && c.g > 150 && c.g < 225 && c.b < 90; }
+bool PipRed(SDL_Color c) { return c.r > 200 && c.g < 110 && c.b < 110; }
+bool Dark(SDL_Color c) { return c.r < 70 && c.g < 60 && c.b < 90; }
+
+class HudScreenTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir_{"hud-screens"};
+};
+
+TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
+  const auto shot = dir_.Path() / "lineup.png";
+  auto picture = RenderHud(shot, 1.9f, 2.45f);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // The first card (the local player's) is gold, the second is not.
+  EXPECT_GT(picture->Count(85, 325, 110, 100, Gold), 2500);
+  EXPECT_LT(picture->Count(228, 325, 110, 100, Gold), 300);
+  // The countdown's white number on its burst at the top centre; no clock yet.
+  EXPECT_GT(picture->Count(600, 130, 80, 100, White), 1500);
+  EXPECT_EQ(picture->Count(560, 20, 160, 45, White), 0) << "the match clock shows before the fight";
+  ExpectLooksLikeReference(shot, "HudLineup.png");
+}
+
+TEST_F(HudScreenTest, MidMatchShowsClockCounterMessagesBarsPipsAndEmotes) {
+  const auto shot = dir_.Path() / "midmatch.png";
+  auto picture = RenderHud(shot, 3.9f, 6.75f);
+  ASSERT_TRUE(picture);
+  // The clock on its dark plate at the top centre and the players counter at the top left.
+  EXPECT_GT(picture->Count(610, 25, 100, 40, White), 400);
+  EXPECT_GT(picture->Count(560, 20, 160, 45, Dark), 1500);
+  EXPECT_GT(picture->Count(80, 30, 280, 30, White), 800);
+  // Three message plates under the hint, the local human's kills in gold.
+  EXPECT_GT(picture->Count(500, 200, 280, 70, Gold), 1000);
+  // The local player's pips: one full (gold), the others empty, over the name above its head.
+  EXPECT_GT(picture->Count(438, 380, 16, 26, Gold), 100);
+  EXPECT_LT(picture->Count(470, 380, 60, 26, Gold), 60);
+  EXPECT_LT(picture->Count(430, 370, 110, 45, PipRed), 30) << "no flash before the dry shot";
+  // The emote bubbles are white.
+  EXPECT_GT(picture->Count(495, 300, 75, 65, White), 1500);
+  ExpectLooksLikeReference(shot, "HudMidMatch.png");
+}
+
+TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
+  const auto shot = dir_.Path() / "dryshot.png";
+  auto picture = RenderHud(shot, 3.9f, 7.15f);
+  ASSERT_TRUE(picture);
+  EXPECT_GT(picture->Count(430, 370, 110, 45, PipRed), 300);
+  ExpectLooksLikeReference(shot, "HudDryShot.png");
+}
+
+TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
+  const auto shot = dir_.Path() / "victory.png";
+  auto picture = RenderHud(shot, 13.0f, 14.6f);
+  ASSERT_TRUE(picture);
+  // The gold ribbon across the middle with its white title; the HUD's clock is gone.
+  EXPECT_GT(picture->Count(420, 200, 440, 90, Gold), 8000);
+  EXPECT_GT(picture->Count(470, 215, 340, 70, White), 1500);
+  EXPECT_EQ(picture->Count(600, 25, 80, 40, White), 0);
+  ExpectLooksLikeReference(shot, "HudVictory.png");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Renders the trophy road, the hero list, the hero view and the new-hero reveal of the "RoadAndHeroes"
+// scene headless (fast mode: fixed frame time, so every run draws the same picture) with its sample
+// profile, checks what each shows in known places, and compares each with a committed reference within a
+// tolerance. BB_UPDATE_SCREENS=1 rewrites the references.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Graphics.h"
+#include "meta/PlayerModel.h"
+#include "meta/gallery/RoadAndHeroesScene.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using View = bb::RoadAndHeroesStart::View;
+
+struct Picture {
+  SDL_Surface* surface = nullptr;
+  ~Picture() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SDL_Color At(int x, int y) const {
+    auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  int Count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& test) const {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i)
+        if (test(At(i, j))) ++n;
+    return n;
+  }
+};
+
+std::unique_ptr<Picture> Load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  auto picture = std::make_unique<Picture>();
+  picture->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return picture->surface ? std::move(picture) : nullptr;
+}
+
+class RoadAndHeroesScreenTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir_{"screens"};
+
+  // Runs the scene with one view open for `frames` frames at 1280 x 720 and returns the last frame.
+  std::unique_ptr<Picture> Render(const std::string& name, bb::RoadAndHeroesStart start, long frames) {
+    const std::string scene = std::string("RoadAndHeroesTest") + name;
+    engine::SceneManager::Register(scene, [start] { bb::BuildRoadAndHeroes(start); });
+    path_ = (dir_.Path() / (name + ".png")).string();
+    engine::ApplicationConfig config;
+    config.headless = true;
+    config.fast = true;
+    config.frames = frames;
+    config.width = 1280;
+    config.height = 720;
+    config.screenshotPath = path_;
+    config.firstScene = scene;
+    {
+      engine::Application app(config);
+      engine::Graphics::Install(app);
+      app.Run();
+      engine::Graphics::Uninstall(app);
+    }
+    engine::SceneManager::ResetState();
+    bb::PlayerModel::ClearInstance();
+    return Load(path_);
+  }
+
+  // The share of pixels that differ clearly from the committed reference `file`.
+  double DifferenceFromReference(const Picture& picture, const std::string& file) {
+    std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / file;
+    if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
+      std::filesystem::copy_file(path_, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    auto expected = Load(reference.string());
+    if (!expected) {
+      ADD_FAILURE() << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
+      return 1;
+    }
+    if (expected->surface->w != picture.surface->w || expected->surface->h != picture.surface->h) return 1;
+    int differing = 0;
+    for (int y = 0; y < picture.surface->h; ++y) {
+      for (int x = 0; x < picture.surface->w; ++x) {
+        SDL_Color a = picture.At(x, y);
+        SDL_Color b = expected->At(x, y);
+        if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48) ++differing;
+      }
+    }
+    return static_cast<double>(differing) / (picture.surface->w * picture.surface->h);
+  }
+
+  std::string path_;
+};
+
+bool Greenish(SDL_Color c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool Golden(SDL_Color c) { return c.r > 220 && c.g > 160 && c.b < 110; }
+bool Reddish(SDL_Color c) { return c.r > 200 && c.g < 130 && c.b < 120; }
+
+TEST_F(RoadAndHeroesScreenTest, TrophyRoadOpensOnTheMilestoneToClaim) {
+  auto picture = Render("TrophyRoad", {View::TrophyRoad}, 60);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // The claimable 120 milestone sits left of the middle with its green claim button under it; the next
+  // goal's gold caption beside it; a claimed milestone's check mark further left.
+  EXPECT_GT(picture->Count(380, 455, 110, 35, Greenish), 1500);
+  EXPECT_GT(picture->Count(570, 185, 125, 22, Golden), 300);
+  EXPECT_GT(picture->Count(190, 310, 90, 70, Greenish), 600);
+  EXPECT_LT(DifferenceFromReference(*picture, "TrophyRoad.png"), 0.01);
+}
+
+TEST_F(RoadAndHeroesScreenTest, HeroListShowsUnlockedAndLockedHeroes) {
+  auto picture = Render("HeroList", {View::HeroList}, 60);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // The upgradeable first hero's green arrow and the new second hero's red badge.
+  EXPECT_GT(picture->Count(400, 205, 50, 50, Greenish), 300);
+  EXPECT_GT(picture->Count(665, 212, 90, 36, Reddish), 800);
+  EXPECT_LT(DifferenceFromReference(*picture, "HeroList.png"), 0.01);
+}
+
+TEST_F(RoadAndHeroesScreenTest, HeroViewShowsStatsCostsAndButtons) {
+  auto picture = Render("HeroView", {View::Hero, bb::HeroType::ShotGunner}, 60);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // The green upgrade button at the bottom right; the hero chosen already, so no blue select button.
+  EXPECT_GT(picture->Count(970, 550, 220, 50, Greenish), 5000);
+  EXPECT_EQ(picture->Count(680, 550, 220, 50, [](SDL_Color c) { return c.b > 200 && c.r < 100; }), 0);
+  EXPECT_LT(DifferenceFromReference(*picture, "HeroView.png"), 0.01);
+}
+
+TEST_F(RoadAndHeroesScreenTest, RevealShowsTheNewHeroOnceItsAnimationEnds) {
+  auto picture = Render("Reveal", {View::Reveal, bb::HeroType::Sniper}, 100);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // Grown in full: the OK button, and the gold name over the info panel.
+  EXPECT_GT(picture->Count(830, 545, 250, 55, Greenish), 6000);
+  EXPECT_GT(picture->Count(780, 180, 340, 40, Golden), 1500);
+  EXPECT_LT(DifferenceFromReference(*picture, "Reveal.png"), 0.01);
+}
+
+}  // namespace
