@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenSystem.h"
 #include "matchmaking/Connector.h"
@@ -60,6 +61,7 @@ class MenuTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
+    engine::TextRenderer::Shutdown();  // the hero screens measure their texts with the fonts
     bb::ProtoDataLoader::Instance().SetData(nullptr);
   }
 

@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/cheats/CheatView.h"
+#include "meta/heroes/CharacterSelectionView.h"
 #include "meta/views/LoadingView.h"
 #include "startup/Reloader.h"
 #include "startup/StartupSettings.h"
@@ -291,6 +292,55 @@ TEST_F(MenuTest, TheRewardRevealOfAClaimKeepsTheClaimOnceItHasPlayed) {
   ASSERT_TRUE(StepUntil([&] { return Menu().openRewardsView->IsRevealed(); }));
   EXPECT_EQ(TextOf(Menu().openRewardsView->amountText), "+50");
   EXPECT_EQ(StoredProfile().Coins, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheBackKeyClosesTheHeroViewBeforeTheHeroListAndTheTrophyRoad) {
+  StoreProfile(true, "Jolly Mole");
+  EnterMenu();
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  MetaManager& menu = Menu();
+  menu.mainMenuView->CharacterSelectionClicked();
+  StepFor(30);
+  ASSERT_TRUE(Shows(menu.characterSelectionView));
+  auto* list = menu.characterSelectionView->GetComponent<bb::CharacterSelectionView>();
+  ASSERT_NE(list, nullptr);
+  list->CharacterViewRequested.Invoke(bb::HeroType::ShotGunner);
+  StepFor(30);
+  ASSERT_TRUE(Shows(menu.characterView));
+
+  menu.OnBackButtonPresesd.Invoke();
+  StepFor(40);
+  EXPECT_FALSE(Shows(menu.characterView));
+  EXPECT_TRUE(Shows(menu.characterSelectionView)) << "one press closes only the hero view";
+  menu.OnBackButtonPresesd.Invoke();
+  StepFor(40);
+  EXPECT_FALSE(Shows(menu.characterSelectionView));
+
+  menu.mainMenuView->TrophyRoadClicked();
+  StepFor(30);
+  ASSERT_TRUE(Shows(menu.trophyRoadView));
+  menu.OnBackButtonPresesd.Invoke();
+  StepFor(40);
+  EXPECT_FALSE(Shows(menu.trophyRoadView));
+  EXPECT_TRUE(MainMenuUp()) << "the main menu itself stays";
+}
+
+TEST_F(MenuTest, ADropWithTheTrophyRoadOpenHidesItAndOnlyTheMainMenuReturns) {
+  StoreProfile(true, "Jolly Mole");
+  EnterMenu();
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  Menu().mainMenuView->TrophyRoadClicked();
+  StepFor(30);
+  ASSERT_TRUE(Shows(Menu().trophyRoadView));
+  client_.Disconnect();
+  ASSERT_TRUE(StepUntil([&] { return Shows(Menu().loadingView); }));
+  EXPECT_FALSE(Shows(Menu().trophyRoadView));
+  ASSERT_TRUE(StepUntil([&] { return MainMenuUp(); }));
+  EXPECT_FALSE(Shows(Menu().trophyRoadView));
 }
 
 }  // namespace
