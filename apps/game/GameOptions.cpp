@@ -40,6 +40,8 @@ std::string GameUsage() {
          "  --quick-match [HERO] skip the menu and play one match (with HERO selected: ShotGunner, Rifler,\n"
          "                      Sniper); prints one line when this player's rank is decided, then ends\n"
          "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
+         "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
+         "                      (with --map, every match it starts plays that map)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -111,6 +113,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         error = "--lobby-script needs host or join, not '" + options.lobbyScript + "'";
         return std::nullopt;
       }
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
     } else if (arg == "--size") {

@@ -19,6 +19,9 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "meta/MainMenuScene.h"
+#include "meta/MatchmakingScreen.h"
+#include "meta/MetaManager.h"
 #include "match/hud/HudGallery.h"
 #include "matchmaking/lobby/LobbyScript.h"
 #include "meta/gallery/RoadAndHeroesScene.h"
@@ -42,6 +45,9 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor, options.quickMatch ? "QuickMatch" : ""});
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
+  bb::RegisterMainMenuScene();
+  bb::MetaManager::autoplay = options.autoplay;
+  if (options.autoplay) bb::MatchmakingScreen::mapOverride = options.map;
   bb::RegisterRoadAndHeroesScene();
   bb::RegisterCustomGamesScene();
   bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
