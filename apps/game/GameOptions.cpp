@@ -23,6 +23,9 @@ std::string GameUsage() {
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --scene NAME        start in this scene instead of the first one\n"
+         "  --lobby-script ROLE in the CustomGames scene, a scripted player: host makes a 2-seat game, join\n"
+         "                      joins the first listed one; both greet in the chat, the host starts, and\n"
+         "                      the game quits once the match is loading\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --server HOST:PORT  play on this room server (default: the BURROW_SERVER setting, else one started\n"
          "                      inside the game for a player alone with bots)\n"
@@ -30,12 +33,15 @@ std::string GameUsage() {
          "                      hold every packet between the game and its embedded server LATENCY_MS each\n"
          "                      way, varied by up to JITTER_MS, and lose LOSS_PERCENT of the unreliable ones\n"
          "                      (default: the BURROW_NET_SIM setting, else none)\n"
-         "  --seed N            start the random generators from N (0 to 4294967295), for repeatable runs\n"
+         "  --seed N            start the random generators from N (0 to 4294967295), for repeatable runs;\n"
+         "                      without it a --fast run starts from a fixed seed and any other run from a new one\n"
          "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
          "                      position of each object tagged Player (same seed and input, same digest)\n"
          "  --quick-match [HERO] skip the menu and play one match (with HERO selected: ShotGunner, Rifler,\n"
          "                      Sniper); prints one line when this player's rank is decided, then ends\n"
          "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
+         "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
+         "                      (with --map, every match it starts plays that map)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";
@@ -101,6 +107,14 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.quickMatchHero = args[++i];
     } else if (arg == "--map") {
       if (!value(options.map)) return std::nullopt;
+    } else if (arg == "--lobby-script") {
+      if (!value(options.lobbyScript)) return std::nullopt;
+      if (options.lobbyScript != "host" && options.lobbyScript != "join") {
+        error = "--lobby-script needs host or join, not '" + options.lobbyScript + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
     } else if (arg == "--size") {

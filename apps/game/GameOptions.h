@@ -27,6 +27,9 @@ struct GameOptions {
   std::string quickMatchHero;
   // --map NAME: the map the quick match plays; empty: the map pools'.
   std::string map;
+  std::string lobbyScript;  // "host" or "join": a scripted player in the CustomGames scene
+  // --autoplay: the menu walks itself (results closed, play pressed again).
+  bool autoplay = false;
   bool help = false;
 };
 

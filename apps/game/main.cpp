@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
+#include "meta/MainMenuScene.h"
+#include "meta/MatchmakingScreen.h"
+#include "meta/MetaManager.h"
 #include "match/hud/HudGallery.h"
+#include "matchmaking/lobby/LobbyScript.h"
 #include "meta/gallery/RoadAndHeroesScene.h"
 #include "meta/views/MenuViewsScene.h"
 #include "net/client/RoomClient.h"
@@ -26,6 +31,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "scenes/CustomGamesScene.h"
 #include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
 #include "shooter/ControlsManager.h"
@@ -39,7 +45,12 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterStartupScenes({options.environment, options.editor, options.quickMatch ? "QuickMatch" : ""});
   bb::RegisterUiGallery();
   bb::RegisterMenuViewsScene();
+  bb::RegisterMainMenuScene();
+  bb::MetaManager::autoplay = options.autoplay;
+  if (options.autoplay) bb::MatchmakingScreen::mapOverride = options.map;
   bb::RegisterRoadAndHeroesScene();
+  bb::RegisterCustomGamesScene();
+  bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
@@ -93,6 +104,10 @@ class RoomConnection {
     app_.AddSystem(network_.get());
   }
   ~RoomConnection() {
+    // Objects kept across scenes (the connector) leave the room while its client still lives.
+    for (engine::GameObject* object : std::vector<engine::GameObject*>(app_.world().Objects()))
+      engine::GameObject::Destroy(*object);
+    app_.world().FlushDestroyed();
     app_.RemoveSystem(network_.get());
     if (embedded_) app_.RemoveSystem(embedded_.get());
   }
@@ -141,7 +156,13 @@ int main(int argc, char** argv) {
   }
   const auto conditions = LinkConditionsOf(*options);
   if (!conditions) return 2;
-  if (options->hasSeed) engine::Random::Seed(options->seed);
+  // A player's run draws differently each time (first names, bot names, spawn order), or two fresh installs
+  // would share a nickname and collide on room names; --seed, and fast runs without one, stay repeatable.
+  if (options->hasSeed) {
+    engine::Random::Seed(options->seed);
+  } else if (!options->fast) {
+    engine::Random::Seed(std::random_device{}());
+  }
   RegisterScenes(*options);
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;

@@ -50,7 +50,7 @@ Pixels Meadow() {
 // Counts what the owner's shots would send, without sending it: the cuts' own cost is the terrain bench's.
 class CountingHooks : public bb::CombatHooks {
  public:
-  void CutTerrain(engine::Vec2, engine::Vec2) override { ++cuts; }
+  void CutTerrain(engine::Vec2, engine::Vec2, bb::CutShape) override { ++cuts; }
   void DamageCharacter(engine::GameObject&, int, int, int, bb::DamageSource) override { ++hits; }
   void DamageCrate(engine::GameObject&, int, int) override { ++hits; }
   void DamageDummy(engine::GameObject&, int, int) override { ++hits; }

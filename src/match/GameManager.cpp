@@ -153,6 +153,7 @@ void GameManager::Awake() {
   if (r && r->InRoom()) {
     r->AddCallbacks(this);
     attached_ = true;
+    attachedRoom_ = r;
     const net::Properties& props = r->RoomProperties();
     hasBots_ = props.contains(std::string_view(Connector::Keys::botNames));
     if (hasBots_) {
@@ -825,10 +826,9 @@ void GameManager::LeaveToMenu() {
 
 void GameManager::OnDestroy() {
   std::erase(Live(), this);
-  if (attached_) {
-    if (net::RoomService* r = Room()) r->RemoveCallbacks(this);
-  }
+  if (attached_ && attachedRoom_ != nullptr) attachedRoom_->RemoveCallbacks(this);
   attached_ = false;
+  attachedRoom_ = nullptr;
 }
 
 }  // namespace bb

@@ -199,6 +199,8 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   std::optional<DeadZoneShrink> zone_;
   float deadZoneTimer_ = 0;
   bool attached_ = false;
+  // The service the callbacks were added to: the context that led to it may be gone when this goes.
+  net::RoomService* attachedRoom_ = nullptr;
   bool gameStarted_ = false;
   std::vector<int> playerRankings_;
   std::vector<PlayerInstance> bots_;

@@ -18,8 +18,10 @@ enum class AudioClipType : int {
 };
 
 inline constexpr AudioClipType AllAudioClipTypes[] = {
-    AudioClipType::Bling,     AudioClipType::Dig,            AudioClipType::CollectPowerUp, AudioClipType::UIClick,
-    AudioClipType::UICollect, AudioClipType::UINewCharacter, AudioClipType::UIBoop,         AudioClipType::UIFloaterArrive,
+    AudioClipType::Bling,          AudioClipType::Dig,
+    AudioClipType::CollectPowerUp, AudioClipType::UIClick,
+    AudioClipType::UICollect,      AudioClipType::UINewCharacter,
+    AudioClipType::UIBoop,         AudioClipType::UIFloaterArrive,
 };
 
 std::string_view AudioClipTypeName(AudioClipType type);

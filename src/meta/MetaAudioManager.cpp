@@ -59,7 +59,8 @@ MetaAudioContent MetaAudioContent::Parse(std::string_view text, std::string_view
     }
     clip.clip = entry["clip"].get<std::string>();
     if (entry.contains("volume")) {
-      if (!entry["volume"].is_number()) throw AudioDataError(fmt::format("{}: clip {}: volume must be a number", source, i));
+      if (!entry["volume"].is_number())
+        throw AudioDataError(fmt::format("{}: clip {}: volume must be a number", source, i));
       clip.volume = entry["volume"].get<float>();
       if (!(clip.volume >= 0 && clip.volume <= 1)) {
         throw AudioDataError(fmt::format("{}: clip {}: volume {} is outside 0..1", source, i, clip.volume));

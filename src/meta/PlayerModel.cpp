@@ -149,7 +149,8 @@ PlayerModel& PlayerModel::Load() {
     }
     engine::PlayerPrefs::SetString(keptKey, text);
     engine::PlayerPrefs::Save();
-    engine::Log::Error("Profile", "the stored profile cannot be read ({}); it is kept under \"{}\" and a new profile starts",
+    engine::Log::Error("Profile",
+                       "the stored profile cannot be read ({}); it is kept under \"{}\" and a new profile starts",
                        error.what(), keptKey);
     Current() = std::make_unique<PlayerModel>(Fresh());
   }
@@ -213,7 +214,8 @@ PlayerModel PlayerModel::FromJson(std::string_view text) {
 }
 
 PlayerModel::HeroModel* PlayerModel::FindHero(HeroType type) {
-  auto found = std::find_if(HeroModels.begin(), HeroModels.end(), [type](const HeroModel& h) { return h.HeroType == type; });
+  auto found =
+      std::find_if(HeroModels.begin(), HeroModels.end(), [type](const HeroModel& h) { return h.HeroType == type; });
   return found == HeroModels.end() ? nullptr : &*found;
 }
 
@@ -257,8 +259,8 @@ void PlayerModel::SetCollectableMileStones(const ProtoData& data) {
   if (!data.TrophyRoadDatas) return;
   for (const TrophyRoadData& row : *data.TrophyRoadDatas) {
     if (Trophies < row.Milestone) continue;
-    bool collected = std::find(CollectedTrophyRoadMilestones.begin(), CollectedTrophyRoadMilestones.end(), row.Milestone) !=
-                     CollectedTrophyRoadMilestones.end();
+    bool collected = std::find(CollectedTrophyRoadMilestones.begin(), CollectedTrophyRoadMilestones.end(),
+                               row.Milestone) != CollectedTrophyRoadMilestones.end();
     if (!collected) CollectableTrophyRoadMilestones.push_back(row.Milestone);
   }
 }

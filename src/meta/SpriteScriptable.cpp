@@ -73,8 +73,8 @@ SpriteScriptable SpriteScriptable::Parse(std::string_view text, std::vector<shoo
   table.characterDatas = std::move(characterDatas);
   for (HeroType hero : AllHeroTypes) {
     if (table.GetHeroIcon(hero).empty()) {
-      throw SpriteDataError(fmt::format("{}: hero type {} has no character record with an icon", source,
-                                        static_cast<int>(hero)));
+      throw SpriteDataError(
+          fmt::format("{}: hero type {} has no character record with an icon", source, static_cast<int>(hero)));
     }
   }
   return table;

@@ -121,6 +121,15 @@ TEST(TerrainPiece, RebuildsOnlyTheChunksACutTouches) {
       }
     }
   }
+  // Chunks a cut reaches but leaves empty and unchanged are not rebuilt: open air (the top row of chunks
+  // is all air here), and ground dug out before; an unchanged chunk with colliders still is.
+  World w;
+  TerrainPiece piece(w.world, 256, 128, Slab(256, 128, 70), Settings());
+  EXPECT_TRUE(piece.Cut({{1, 3.5f}, {0.5f, 0.5f}}).empty());
+  EXPECT_EQ(piece.Cut({{3, 1}, {3.5f, 3.5f}}), (std::vector<int>{4, 5, 6}));
+  EXPECT_TRUE(piece.Cut({{3, 1}, {0.5f, 0.5f}}).empty());
+  EXPECT_EQ(piece.Cut({{7, 1}, {0.5f, 0.5f}}), std::vector<int>{7});
+  EXPECT_EQ(piece.Cut({{7, 1}, {0.5f, 0.5f}}), std::vector<int>{7});
 }
 
 TEST(TerrainPiece, ChunkPixelsFollowTheMask) {

@@ -270,17 +270,17 @@ namespace {
 TEST_F(StartupSequenceTest, PackagedDevelopmentEnvironmentStartsOnShippedDataWithoutASpreadsheetLink) {
   unsetenv("BURROW_SHEET_URL");
   unsetenv("BURROW_SHEET_API_KEY");
-  int sandboxBuilds = 0;
-  engine::SceneManager::Register("Sandbox", [&sandboxBuilds] { ++sandboxBuilds; });
+  int menuBuilds = 0;
+  engine::SceneManager::Register("MainMenu", [&menuBuilds] { ++menuBuilds; });
   bb::EnvironmentConfigurationManager::Instance().Reset();
   bb::EnvironmentConfigurationManager::Instance().SetActiveNameOverride("develop");
   engine::SceneManager::LoadScene("ProtoLoader");
-  ASSERT_TRUE(StepUntil([&sandboxBuilds] { return sandboxBuilds > 0; }));
+  ASSERT_TRUE(StepUntil([&menuBuilds] { return menuBuilds > 0; })) << "the packaged first scene is the menu";
   EXPECT_TRUE(Logged("No spreadsheet link is configured"));
   EXPECT_TRUE(Logged("Loading proto data from resources"));
   EXPECT_NE(bb::ProtoDataLoader::Instance().Data(), nullptr);
   EXPECT_NE(bb::DebugMenu::Instance(), nullptr);
-  engine::SceneManager::Register("Sandbox", [] {});
+  engine::SceneManager::Register("MainMenu", [] {});
 }
 
 }  // namespace

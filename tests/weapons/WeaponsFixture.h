@@ -62,7 +62,7 @@ class NotingHooks : public bb::CombatHooks {
   struct Cut {
     engine::Vec2 center, size;
   };
-  void CutTerrain(engine::Vec2 center, engine::Vec2 size) override { cuts.push_back({center, size}); }
+  void CutTerrain(engine::Vec2 center, engine::Vec2 size, bb::CutShape) override { cuts.push_back({center, size}); }
   void DamageCharacter(engine::GameObject& character, int attackerId, int powerUps, int damage,
                        bb::DamageSource source) override {
     hits.push_back({character.name, attackerId, powerUps, damage, source});

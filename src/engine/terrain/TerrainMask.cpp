@@ -25,13 +25,28 @@ PixelRect TerrainMask::Cut(const TerrainStamp& stamp, PixelRect box) {
   int right = std::min(box.x + box.width, width_);
   int bottom = std::min(box.y + box.height, height_);
   if (left >= right || top >= bottom) return {};
+  int changedLeft = right, changedTop = bottom, changedRight = left, changedBottom = top;
+  // The stamp's column of each pixel column, worked out once per cut rather than once per pixel (the same
+  // nearest-neighbour mapping as TerrainStamp::CoversScaled).
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(right - left));
+  for (int x = left; x < right; ++x)
+    columns[static_cast<std::size_t>(x - left)] =
+        static_cast<int>((2LL * (x - box.x) + 1) * stamp.width() / (2LL * box.width));
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* row = alpha_.data() + static_cast<std::size_t>(y) * width_;
+    const int v = static_cast<int>((2LL * (y - box.y) + 1) * stamp.height() / (2LL * box.height));
     for (int x = left; x < right; ++x) {
-      if (stamp.CoversScaled(x - box.x, y - box.y, box.width, box.height)) row[x] = 0;
+      if (row[x] == 0 || !stamp.Covers(columns[static_cast<std::size_t>(x - left)], v)) continue;
+      row[x] = 0;
+      changedLeft = std::min(changedLeft, x);
+      changedRight = std::max(changedRight, x + 1);
+      changedTop = std::min(changedTop, y);
+      changedBottom = std::max(changedBottom, y + 1);
     }
   }
-  return {left, top, right - left, bottom - top};
+  if (changedLeft >= changedRight) return {};
+  return {changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop};
 }
 
 std::uint64_t TerrainMask::Hash() const {

@@ -31,8 +31,9 @@ class TerrainMask {
   }
   const std::vector<std::uint8_t>& bytes() const { return alpha_; }
 
-  // Clears the pixels of `box` that the stamp (scaled to the box) covers. Returns the part of the box that
-  // lies inside the mask (empty when the cut misses it); pixels outside the mask are ignored.
+  // Clears the pixels of `box` that the stamp (scaled to the box) covers. Returns the bounding box of the
+  // pixels it changed (empty when the cut misses the mask or falls where every pixel is clear already);
+  // pixels outside the mask are ignored.
   PixelRect Cut(const TerrainStamp& stamp, PixelRect box);
 
   // FNV-1a over the size and every byte: equal for equal masks, so clients and tests can compare terrain.

@@ -12,7 +12,8 @@ namespace engine {
 TerrainPiece::TerrainPiece(b2World& world, int width, int height, std::vector<std::uint8_t> rgba,
                            TerrainPieceSettings settings)
     : world_(world), settings_(settings), colour_(std::move(rgba)) {
-  assert(colour_.size() == static_cast<std::size_t>(width) * height * 4 && "terrain pixels must be width x height RGBA");
+  assert(colour_.size() == static_cast<std::size_t>(width) * height * 4 &&
+         "terrain pixels must be width x height RGBA");
   assert(settings_.chunkSize > 0 && settings_.pixelsPerUnit > 0 && "terrain needs a chunk size and a scale");
   mask_ = TerrainMask::FromRgba(width, height, colour_.data());
   columns_ = (width + settings_.chunkSize - 1) / settings_.chunkSize;
@@ -53,7 +54,7 @@ PixelRect TerrainPiece::CutBox(const TerrainCut& cut) const {
   return {left, top, boxWidth, boxHeight};
 }
 
-void TerrainPiece::MarkTouched(PixelRect box) {
+void TerrainPiece::MarkChunks(PixelRect box, bool Chunk::*flag) {
   if (box.Empty()) return;
   const int size = settings_.chunkSize;
   // A chunk's outline pieces depend on its pixels and, through the cells and ghost points along its border,
@@ -62,9 +63,10 @@ void TerrainPiece::MarkTouched(PixelRect box) {
   const int left = std::max(box.x - margin, 0), top = std::max(box.y - margin, 0);
   const int right = std::min(box.x + box.width - 1 + margin, mask_.width() - 1);
   const int lowest = std::min(box.y + box.height - 1 + margin, mask_.height() - 1);
+  if (left > right || top > lowest) return;
   for (int cy = top / size; cy <= lowest / size; ++cy) {
     for (int cx = left / size; cx <= right / size; ++cx) {
-      chunks_[cy * columns_ + cx].touched = true;
+      chunks_[cy * columns_ + cx].*flag = true;
     }
   }
 }
@@ -73,12 +75,23 @@ const std::vector<int>& TerrainPiece::ApplyQueuedCuts() {
   rebuilt_.clear();
   for (const TerrainCut& cut : queue_) {
     const TerrainStamp& stamp = cut.stamp ? *cut.stamp : TerrainStamp::Round();
-    MarkTouched(mask_.Cut(stamp, CutBox(cut)));
+    const PixelRect box = CutBox(cut);
+    const int left = std::max(box.x, 0), top = std::max(box.y, 0);
+    const int right = std::min(box.x + box.width, mask_.width());
+    const int bottom = std::min(box.y + box.height, mask_.height());
+    if (!box.Empty() && left < right && top < bottom)
+      MarkChunks({left, top, right - left, bottom - top}, &Chunk::reached);
+    MarkChunks(mask_.Cut(stamp, box), &Chunk::touched);
   }
   queue_.clear();
   for (int i = 0; i < chunkCount(); ++i) {
-    if (chunks_[i].touched) rebuilt_.push_back(i);
-    chunks_[i].touched = false;
+    Chunk& chunk = chunks_[i];
+    // A chunk the cut changed is rebuilt. One it reached but left as it was is rebuilt only when it holds
+    // colliders: rebuilding an empty one (open air, ground dug out before) would give nothing again, while a
+    // rebuild of one with colliders also renews the contacts on it, which moving characters have always had.
+    if (chunk.touched || (chunk.reached && !chunk.fixtures.empty())) rebuilt_.push_back(i);
+    chunk.touched = false;
+    chunk.reached = false;
   }
   // Every old fixture goes before any new one is made: Box2D looks up each destroyed proxy in its list of
   // proxies created since the last step, so interleaving the two made a rebuild quadratic in its edges.
@@ -141,7 +154,8 @@ void TerrainPiece::RebuildChunk(int index) {
       if (vertices.size() < 3) continue;
       chain.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
     } else {
-      if (vertices.size() < 2 || b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap) continue;
+      if (vertices.size() < 2 || b2DistanceSquared(vertices.front(), vertices.back()) < minimumGap * minimumGap)
+        continue;
       // The ghost vertices are where the outline goes on in the neighbouring chunks, so a body sliding over
       // the seam meets one smooth surface.
       chain.CreateChain(vertices.data(), static_cast<int32>(vertices.size()), world(piece.before), world(piece.after));

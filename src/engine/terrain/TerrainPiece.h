@@ -1,8 +1,11 @@
 #pragma once
 // One destructible terrain piece on a Box2D world: its mask, split into square chunks, each chunk's outline
 // as chain loops on one static body, and each chunk's RGBA pixels for drawing. A cut clears mask pixels and
-// marks the chunks it touches; queued cuts are applied in arrival order and then every touched chunk is
-// rebuilt once, so a frame's cuts cost one rebuild per chunk (apply them, then step the world).
+// marks the chunks it touches: those whose pixels it changed (and, near a border, their neighbours), and
+// those its box reaches that hold colliders; a chunk its box reaches that it left empty and unchanged (open
+// air, ground dug out before) is not rebuilt. Queued cuts are applied in arrival order and then every
+// touched chunk is rebuilt once, so a frame's cuts cost one rebuild per chunk (apply them, then step the
+// world).
 //
 // World placement: the image's top-left corner sits at `topLeft` (metres, y up), one pixel is
 // 1 / pixelsPerUnit metres. Chains are one-sided with their normals pointing out of the solid: a body
@@ -96,12 +99,14 @@ class TerrainPiece {
  private:
   struct Chunk {
     std::vector<b2Fixture*> fixtures;
-    bool touched = false;
+    bool touched = false;  // a queued cut changed its pixels (or a neighbour's next to it)
+    bool reached = false;  // a queued cut's box reached it
     bool dirty = true;
   };
   void DestroyChunkFixtures(int index);
   void RebuildChunk(int index);
-  void MarkTouched(PixelRect box);
+  // Sets `flag` on the chunks within reach of `box`'s pixels.
+  void MarkChunks(PixelRect box, bool Chunk::*flag);
 
   b2World& world_;
   TerrainPieceSettings settings_;

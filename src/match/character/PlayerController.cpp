@@ -1013,7 +1013,8 @@ void PlayerController::SetAsPreview(int chosenHero) {
 
 // ---- Combat hooks --------------------------------------------------------------------------------------
 
-void PlayerController::CutTerrain(engine::Vec2 center, engine::Vec2 size) {
+void PlayerController::CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape /*shape*/) {
+  // The character's own shots and digs cut round, as the match's terrain cut does.
   if (match) match->OwnerDestructibleHit({center.x, center.y, 0}, size);
 }
 

@@ -22,10 +22,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/Collision2D.h"
-#include "match/character/CharacterRules.h"
 #include "match/CharacterStats.h"
 #include "match/MatchCharacter.h"
 #include "match/PlayerInstance.h"
+#include "match/arena/Teleportable.h"
+#include "match/character/CharacterRules.h"
 #include "match/sync/CharacterSync.h"
 #include "match/weapons/CombatHooks.h"
 #include "platform/CharacterData.h"
@@ -64,7 +65,7 @@ inline constexpr const char* GrabWeapon = "GrabWeapon";
 inline constexpr const char* Emote = "Emote";
 }  // namespace CharacterCalls
 
-class PlayerController : public MatchCharacter, public CombatHooks {
+class PlayerController : public MatchCharacter, public CombatHooks, public Teleportable {
  public:
   // One hero look of the character: its data and its parts, built by the character's prefab.
   struct Character {
@@ -223,7 +224,7 @@ class PlayerController : public MatchCharacter, public CombatHooks {
   void Land();
   void Die();
   void DeadZoned();
-  void Teleport(engine::Vec3 newPos);
+  void Teleport(engine::Vec3 newPos) override;
   // A menu preview: no network view, no physics, the menu's chosen hero.
   void SetAsPreview(int chosenHero);
 
@@ -239,7 +240,7 @@ class PlayerController : public MatchCharacter, public CombatHooks {
   void Emote(int emote);
 
   // CombatHooks: the shots of this character's weapon and melee go out through here.
-  void CutTerrain(engine::Vec2 center, engine::Vec2 size) override;
+  void CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape shape) override;
   void DamageCharacter(engine::GameObject& character, int attackerId, int powerUps, int damage,
                        DamageSource source) override;
   void DamageCrate(engine::GameObject& crate, int damage, int powerUps) override;

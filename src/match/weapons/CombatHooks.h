@@ -21,9 +21,13 @@ inline constexpr const char* Pickup = "Pickup";
 inline constexpr const char* Portal = "Portal";
 inline constexpr const char* Destructible = "Dest";
 inline constexpr const char* TutorialDummy = "TutorialDummy";
+inline constexpr const char* Grenade = "Grenade";  // a live grenade (the bots run from them)
 }  // namespace combat_tags
 
 enum class DamageSource { Projectile, Explosion, Melee };
+
+// The stamp a terrain cut clears: a disc filling the cut's box (shots, digs), or the whole box (grenades).
+enum class CutShape { Round, Square };
 
 // Who fired a shot or swung a blow: the shooter's player record id, its character (passed through by its
 // own shots) and whether this client owns the shot (the local human's, or a bot's on the master client).
@@ -38,8 +42,8 @@ class CombatHooks {
  public:
   virtual ~CombatHooks() = default;
 
-  // Cut every terrain piece at `center` (metres) with a round stamp of `size` (metres).
-  virtual void CutTerrain(engine::Vec2 center, engine::Vec2 size) = 0;
+  // Cut every terrain piece at `center` (metres) with a stamp of `size` (metres) and that shape.
+  virtual void CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape shape) = 0;
   // Damage a character (tag "Player"): projectiles and explosions go through its ApplyDamage, melee
   // through Hurt; `damage` is before the attacker's power-up bonus.
   virtual void DamageCharacter(engine::GameObject& character, int attackerId, int powerUps, int damage,

@@ -144,7 +144,7 @@ void Projectile::Explode() {
   CombatHooks* hooks = world_.hooks;
   if (!hooks) return;
   // The blast's centre, not any terrain piece's own position (a piece's position is its top-left corner).
-  if (targets.terrain) hooks->CutTerrain(center, launch_.stampSize);
+  if (targets.terrain) hooks->CutTerrain(center, launch_.stampSize, CutShape::Round);
   for (auto* crate : targets.crates) hooks->DamageCrate(*crate, launch_.damage, launch_.powerUps);
   for (auto* dummy : targets.dummies) hooks->DamageDummy(*dummy, launch_.damage, launch_.powerUps);
   for (auto* character : targets.characters) {
@@ -168,7 +168,7 @@ void Projectile::Show(const HitLook& look, engine::Vec2 where) {
 }
 
 void Projectile::Cut(engine::Vec2 center) {
-  if (launch_.owner.mine && world_.hooks) world_.hooks->CutTerrain(center, launch_.stampSize);
+  if (launch_.owner.mine && world_.hooks) world_.hooks->CutTerrain(center, launch_.stampSize, CutShape::Round);
 }
 
 void Projectile::SetVisible(bool visible) {

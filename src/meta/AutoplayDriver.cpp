@@ -1,0 +1,41 @@
+#include "meta/AutoplayDriver.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "match/GameManager.h"
+
+namespace bb {
+
+namespace {
+engine::Ref<AutoplayDriver>& Remembered() {
+  static engine::Ref<AutoplayDriver> remembered;
+  return remembered;
+}
+}  // namespace
+
+AutoplayDriver& AutoplayDriver::EnsureExists() {
+  if (AutoplayDriver* live = Remembered().get(); live && !live->destroyed()) return *live;
+  return engine::GameObject::Create("AutoplayDriver").AddComponent<AutoplayDriver>();
+}
+
+void AutoplayDriver::Awake() {
+  Remembered() = engine::Ref<AutoplayDriver>(this);
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void AutoplayDriver::Update() {
+  GameManager* match = GameManager::Instance();
+  if (match == nullptr || match == match_ || match->FinishingPosition() <= 0) {
+    rest_ = 0;
+    return;
+  }
+  rest_ += engine::Time::deltaTime();
+  if (rest_ < RestSeconds) return;
+  match_ = match;
+  engine::Log::Info("Autoplay", "rank {} decided: leaving the match", match->FinishingPosition());
+  match->QuitMatch();
+}
+
+}  // namespace bb

@@ -1,0 +1,24 @@
+#pragma once
+// The match side of an unattended run (--autoplay): once the local player's finishing rank is decided, it
+// leaves the match after a short rest, as a player pressing the leave button would, so that the menu gets
+// the results and plays again. One for the whole run, kept across scene loads; the menu controller makes it
+// when autoplay is on. Frame thread only.
+#include "engine/core/Component.h"
+
+namespace bb {
+
+class AutoplayDriver : public engine::Component {
+ public:
+  static constexpr float RestSeconds = 2.0f;
+
+  static AutoplayDriver& EnsureExists();
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  const void* match_ = nullptr;  // the match already left, so that it is left once
+  float rest_ = 0;
+};
+
+}  // namespace bb
