@@ -79,15 +79,16 @@ shooter::ControlSet* GameManagerCharacterMatch::Controls() const {
 }
 
 void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) {
-  if (character.isBot())
+  const PlayerInstance* record = GetPlayerInstance(character.playerId());
+  const bool local = record != nullptr && record->isMine && !record->isBot;
+  if (local && autopilot) character.DriveByBrain(autopilotProfile);
+  if (character.isBot() || (local && autopilot))
     if (auto* senses = character.GetComponent<SceneBotSenses>())
       senses->isPowerUp = [](const engine::GameObject& pickup) {
         return pickup.GetComponent<shooter::PowerUpPickup>() != nullptr;
       };
   MatchHud* hud = manager ? manager->hud.get() : nullptr;
   if (hud == nullptr || BarOf(character) != nullptr) return;
-  const PlayerInstance* record = GetPlayerInstance(character.playerId());
-  const bool local = record != nullptr && record->isMine && !record->isBot;
   OverheadBar& bar = hud->SpawnFloatingBar(character.gameObject(), record ? record->playerName : std::string(), local);
   bar.SetHealth(character.Hp(), character.MaxHp());
   bars_.push_back({engine::Ref<PlayerController>(&character), engine::Ref<OverheadBar>(&bar)});

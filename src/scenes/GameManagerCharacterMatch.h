@@ -21,6 +21,9 @@ class GameManagerCharacterMatch : public CharacterMatch {
   shooter::MatchCamera* camera = nullptr;
   shooter::EffectPool* effects = nullptr;
   std::vector<KillData> multiKillMessages;
+  // Unattended runs: the bot brain drives the local human too, with this profile.
+  bool autopilot = false;
+  int autopilotProfile = 3;
 
   MatchContext* context() const override;
   bool GameStarted() const override;

@@ -111,6 +111,7 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   // The characters find their match through this before the controller spawns them (its Start).
   auto& characters = object.AddComponent<GameManagerCharacterMatch>();
   characters.manager = manager;
+  characters.autopilot = options.autopilot;
   characters.effects = &shooter::EffectsManager::Instance();
   characters.multiKillMessages = manager.hud->multiKillMessages;
   characters.camera = AddCamera(manager);

@@ -2,6 +2,7 @@
 // whole battle royale of fighting bots on the short test map that ends on its own, its terrain cuts
 // reaching every client of the room.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,31 @@ TEST_F(CharacterMatchTest, ABattleRoyaleOfFightingBotsEndsOnItsOwn) {
   EXPECT_GT(guestManager.TerrainCuts(), 0) << "the bots' cuts (made on the master) reach the guest";
   EXPECT_GE(hostManager.FinishingPosition(), 1);
   EXPECT_GE(guestManager.FinishingPosition(), 1);
+}
+
+// Unattended: the brain drives the local human too. It stays put until the match starts and then goes
+// about the match as a bot would; a human without it never moves by itself.
+TEST_F(CharacterMatchTest, OnAutopilotTheBrainDrivesTheLocalHuman) {
+  StartServer();
+  Side& host = AddSide("Host");
+  Enter(host, "QuickRoyale");
+  SeatBots(host, 1, 3);
+  bb::GameManager& manager = StartCharacterMatch(host, "", true);
+  ASSERT_TRUE(StepUntil([&] { return manager.OurPlayer() != nullptr && manager.PlayerControllers().size() == 2; }));
+  auto* human = dynamic_cast<bb::PlayerController*>(manager.OurPlayer());
+  ASSERT_NE(human, nullptr);
+  StepFor(5);
+  EXPECT_TRUE(human->ai->enabled());
+  EXPECT_FALSE(human->isBot()) << "still the human's record";
+  const float before = human->transform().position().x;
+  ASSERT_TRUE(StepUntil([&] { return manager.GameStarted(); }));
+  EXPECT_NEAR(human->transform().position().x, before, 0.2f) << "no walking before the start";
+  bool moved = false;
+  ASSERT_TRUE(StepUntil([&] {
+    moved = moved || std::abs(human->transform().position().x - before) > 1;
+    return moved || manager.IsGameOver() || human->IsDead();
+  }));
+  EXPECT_TRUE(moved);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ class MatchTest : public FastAppTest {
   }
 
   // The same controller with the real characters, one prefab per hero, and what they ask of the match.
-  bb::GameManager& StartCharacterMatch(Side& side, const std::string& mapOverride = "") {
+  bb::GameManager& StartCharacterMatch(Side& side, const std::string& mapOverride = "", bool autopilot = false) {
     engine::GameObject& object = engine::GameObject::Create("GameManager " + side.name);
     object.SetActive(false);
     auto& manager = object.AddComponent<bb::GameManager>();
@@ -188,7 +188,9 @@ class MatchTest : public FastAppTest {
     manager.heroPrefab = [](int heroType) { return bb::CharacterPrefabName(heroType); };
     manager.mapOverride = mapOverride;
     side.context->AddSceneView(object, net::SceneViewIds::MatchController);
-    object.AddComponent<bb::GameManagerCharacterMatch>().manager = manager;
+    auto& characters = object.AddComponent<bb::GameManagerCharacterMatch>();
+    characters.manager = manager;
+    characters.autopilot = autopilot;
     object.SetActive(true);
     side.manager = &manager;
     return manager;
