@@ -41,7 +41,8 @@ std::string GameUsage() {
          "                      Sniper); prints one line when this player's rank is decided, then ends\n"
          "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
          "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
-         "                      (with --map, every match it starts plays that map)\n"
+         "                      (with --map, every match it starts plays that map); in a match the\n"
+         "                      bot brain drives the local player too (also with --quick-match)\n"
          "  --environment NAME  run with this environment configuration (develop or release)\n"
          "  --editor            a designer's run: the shipped data from the source tree, no live load\n"
          "  --help              this text\n";

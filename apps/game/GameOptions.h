@@ -28,7 +28,8 @@ struct GameOptions {
   // --map NAME: the map the quick match plays; empty: the map pools'.
   std::string map;
   std::string lobbyScript;  // "host" or "join": a scripted player in the CustomGames scene
-  // --autoplay: the menu walks itself (results closed, play pressed again).
+  // --autoplay: the menu walks itself (results closed, play pressed again), and in a match the bot brain
+  // drives the local player.
   bool autoplay = false;
   bool help = false;
 };

@@ -63,7 +63,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::TutorialGalleryOptions tutorialGallery;
   tutorialGallery.controls = hudGallery.controls;
   bb::RegisterTutorialGallery(tutorialGallery);
-  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true});
+  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay});
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty

@@ -543,6 +543,18 @@ void GameManager::AddCharacter(MatchCharacter& character) {
 
 // --- Spawning ------------------------------------------------------------------------------------------
 
+std::string GameManager::PrefabFor(int playerId) {
+  if (!heroPrefab) return playerPrefab;
+  const PlayerInstance* record = GetPlayerInstance(playerId);
+  return heroPrefab(record ? static_cast<int>(record->heroType) : 0);
+}
+
+shooter::ControlSet* GameManager::ActiveControls() const {
+  if (CurrentControlsManagerIndex < 0 || CurrentControlsManagerIndex >= static_cast<int>(controlsManagers.size()))
+    return nullptr;
+  return controlsManagers[static_cast<std::size_t>(CurrentControlsManagerIndex)].get();
+}
+
 engine::GameObject* GameManager::Spawn(bool isInitial) {
   MatchContext* c = context.get();
   net::RoomService* r = Room();
@@ -555,10 +567,11 @@ engine::GameObject* GameManager::Spawn(bool isInitial) {
   const int index = rules_->HumanSpawnPoint(spawn, &DrawRange);
   const engine::Vec3 point = currentMap_->playerSpawnPoints[static_cast<std::size_t>(index)];
   if (MatchCharacter* previous = ourPlayer_.get()) c->Destroy(previous->gameObject());
+  const std::string prefab = PrefabFor(c->LocalActor());
   engine::GameObject* object =
-      c->Instantiate(playerPrefab, point, 0, {std::int32_t{0}, std::int32_t{DataCarrier::chosenHat}});
+      c->Instantiate(prefab, point, 0, {std::int32_t{0}, std::int32_t{DataCarrier::chosenHat}});
   if (object == nullptr) {
-    engine::Log::Error(Log, "cannot spawn the local character ({})", playerPrefab);
+    engine::Log::Error(Log, "cannot spawn the local character ({})", prefab);
     return nullptr;
   }
   if (auto* character = object->GetComponent<MatchCharacter>()) {
@@ -579,7 +592,7 @@ engine::GameObject* GameManager::SpawnBot(int bot, bool isInitial) {
                  rngSPawnPointIndex_, static_cast<int>(currentMap_->playerSpawnPoints.size())};
   const int index = rules_->BotSpawnPoint(spawn, &DrawRange);
   const engine::Vec3 point = currentMap_->playerSpawnPoints[static_cast<std::size_t>(index)];
-  engine::GameObject* object = c->InstantiateRoomObject(playerPrefab, point, 0, {std::int32_t{bot}});
+  engine::GameObject* object = c->InstantiateRoomObject(PrefabFor(bot), point, 0, {std::int32_t{bot}});
   if (object == nullptr) return nullptr;
   if (auto* character = object->GetComponent<MatchCharacter>()) {
     character->SetDisableAi(disableAi_);
@@ -686,6 +699,7 @@ void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize) {
 }
 
 void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize) {
+  ++terrainCuts_;
   engine::DestructibleTerrain::CutAll({hitPos.x, hitPos.y}, hitSize);
 }
 

@@ -17,6 +17,7 @@
 // - The finishing rank is decided once: trophies from the bracket of the count before the gain, milestones,
 //   the profile saved, MatchResult sent; DataCarrier carries rank and gain to the menu.
 // - Leaving the room or losing the connection loads "MainMenu" (the first scene while there is no menu).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   // Settings, as the scene authors them.
   engine::Ref<MatchContext> context;
   std::string playerPrefab = "MatchCharacter";
+  // The prefab of a character by its record's hero; unset: playerPrefab for everyone.
+  std::function<std::string(int heroType)> heroPrefab;
   std::string cratePrefab = "PowerUpCrate";
   std::string pickupPrefab = "PowerUpPickup";
   int respawnTime = 5;
@@ -94,6 +97,10 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   bool Dead() const { return dead_; }
   float CurRespawnTime() const { return curRespawnTime_; }
   bool HasBots() const { return hasBots_; }
+  // The room's "customDisableAi" as read at the start.
+  bool DisableAi() const { return disableAi_; }
+  // The active control set, or nullptr.
+  shooter::ControlSet* ActiveControls() const;
   bool AllPlayersSpawned() const { return allPlayersSpawned_; }
   const std::vector<PlayerInstance>& Players() const { return players_; }
   const std::vector<PlayerInstance>& Bots() const { return bots_; }
@@ -104,6 +111,8 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   int TrophyGain() const { return trophyGain_; }
   // The crate points the master chose at the start, in the shuffled order.
   const std::vector<int>& CrateSpawnOrder() const { return crateSpawnOrder_; }
+  // How many terrain cuts this client has run (its own and every other client's).
+  int TerrainCuts() const { return terrainCuts_; }
   // How often the master wrote the rankings.
   int RankingWrites() const { return rankingWrites_; }
 
@@ -175,6 +184,7 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   void BuildBotRecords();
   void BuildHumanRecords(bool fresh);
   bool LoadMap();
+  std::string PrefabFor(int playerId);
   void StepFrame(float frameTime);
   void RunZone(float frameTime);
   void PublishRankings();
@@ -222,6 +232,7 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   std::vector<int> crateSpawnOrder_;
   double lastRankingWrite_ = -1;
   int rankingWrites_ = 0;
+  int terrainCuts_ = 0;
   bool leaving_ = false;
 };
 

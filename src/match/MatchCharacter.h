@@ -1,9 +1,9 @@
 #pragma once
 // One character of a match as the match controller sees it: whose record it plays, whether it is alive,
-// its hit points, and the two things the controller asks of it. The real player controller implements
-// this; until it lands, PlaceholderCharacter does. A character joins the controller's playerControllers
-// when it is enabled and leaves when it is destroyed; when it dies it tells the controller of its room
-// (GameManager::SomeoneDied) on every client.
+// its hit points, and the two things the controller asks of it. The player controller implements this
+// (and PlaceholderCharacter, the flow tests' stand-in). A character joins the controller's
+// playerControllers when it is enabled and leaves when it is destroyed; when it dies it tells the
+// controller of its room (GameManager::SomeoneDied) on every client.
 #include "engine/core/Component.h"
 #include "engine/core/Vec.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in for the player controller until the characters land: a box on its seat's spawn point that
+// A stand-in for the player controller, for tests of the match flow: a box on its seat's spawn point that
 // stands still, loses a share of its hit points each zone tick while it is in the acid, and dies there.
 // Its driver (the owner for a human, the master for a bot) decides the death and tells every client with
 // the call PlaceholderDied, so every client's match controller hears SomeoneDied. It plays the record that

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "characters/CharacterPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "match/GameManager.h"
-#include "match/PlaceholderCharacter.h"
 #include "match/hud/MatchHud.h"
 #include "meta/MetaAudioManager.h"
 #include "net/engine/NetworkCalls.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/MatchContext.h"
+#include "scenes/GameManagerCharacterMatch.h"
+#include "shooter/ControlsManager.h"
+#include "shooter/Effects.h"
+#include "shooter/MatchCameraController.h"
 
 namespace bb {
 namespace {
@@ -23,29 +27,49 @@ MatchSceneOptions& Options() {
   return options;
 }
 
-// Frames the whole map once it is built: the match has no follow camera of its own yet.
-class MapOverviewCamera : public engine::Component {
+// The view: close on the local human while it lives (the follow camera moves it, kept inside the map),
+// the whole map while there is none to follow (before the spawn, after the death).
+class MatchViewFraming : public engine::Component {
  public:
+  static constexpr float CloseSize = 7;
   engine::Ref<GameManager> manager;
+  engine::Ref<shooter::MatchCameraController> follow;
+
   void Update() override {
-    if (framed_ || !manager || manager->CurrentMap() == nullptr) return;
-    framed_ = true;
+    if (!manager || manager->CurrentMap() == nullptr) return;
     const GameMap& map = *manager->CurrentMap();
-    if (auto* camera = gameObject().GetComponent<engine::Camera>())
-      camera->orthographicSize = std::max(map.bounds.y, map.bounds.x * 9 / 16) + 1;
+    auto* camera = gameObject().GetComponent<engine::Camera>();
+    if (follow && !follow->bounds) follow->bounds = shooter::CameraBounds{map.BoundsMin(), map.BoundsMax()};
+    const MatchCharacter* ours = manager->OurPlayer();
+    const bool close = ours != nullptr && !ours->IsDead();
+    if (close == close_ && framed_) return;
+    framed_ = true;
+    close_ = close;
+    if (close) {
+      if (camera) camera->orthographicSize = CloseSize;
+      if (follow) follow->Follow(&ours->gameObject());
+      return;
+    }
+    if (follow) follow->Follow(nullptr);
+    if (camera) camera->orthographicSize = std::max(map.bounds.y, map.bounds.x * 9 / 16) + 1;
     transform().SetPosition({map.boundOffset.x, map.boundOffset.y, -10});
   }
 
  private:
   bool framed_ = false;
+  bool close_ = false;
 };
 
-void AddCamera(GameManager& manager) {
+shooter::MatchCamera* AddCamera(GameManager& manager) {
   engine::GameObject& object = engine::GameObject::Create("Main Camera");
   auto& camera = object.AddComponent<engine::Camera>();
   camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
   camera.orthographicSize = 12;
-  object.AddComponent<MapOverviewCamera>().manager = manager;
+  auto& follow = object.AddComponent<shooter::MatchCameraController>();
+  auto& framing = object.AddComponent<MatchViewFraming>();
+  framing.manager = manager;
+  framing.follow = follow;
+  return &follow;
 }
 
 }  // namespace
@@ -54,9 +78,7 @@ void RegisterMatchNetworking() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  PlaceholderCharacter::RegisterPrefab();
-  net::NetworkCalls::Register<PlaceholderCharacter>(PlaceholderCharacter::DiedCall,
-                                                    &PlaceholderCharacter::PlaceholderDied);
+  RegisterCharacterPrefabs();
   net::NetworkCalls::Register<GameManager>(GameManager::DestructibleHitRpcName, &GameManager::DestructibleHitRpc);
 }
 
@@ -75,12 +97,25 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   object.SetActive(false);
   auto& manager = object.AddComponent<GameManager>();
   manager.context = context;
-  manager.playerPrefab = PlaceholderCharacter::PrefabName;
+  manager.playerPrefab = CharacterPrefabName(0);
+  manager.heroPrefab = [](int heroType) { return CharacterPrefabName(heroType); };
   manager.mapOverride = options.mapOverride;
   context.AddSceneView(object, net::SceneViewIds::MatchController);
-  manager.hud = MatchHud::Build(engine::UiFactory::Canvas("HudCanvas"));
+  engine::GameObject& canvas = engine::UiFactory::Canvas("HudCanvas");
+  auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
+  controls.BuildLayout(canvas);
+  manager.controlsManagers = {engine::Ref<shooter::ControlSet>(&controls)};
+  manager.CurrentControlsManagerIndex = 0;
+  manager.hud = MatchHud::Build(canvas);
+  manager.hud->controls = engine::Ref<shooter::ControlSet>(&controls);
+  // The characters find their match through this before the controller spawns them (its Start).
+  auto& characters = object.AddComponent<GameManagerCharacterMatch>();
+  characters.manager = manager;
+  characters.autopilot = options.autopilot;
+  characters.effects = &shooter::EffectsManager::Instance();
+  characters.multiKillMessages = manager.hud->multiKillMessages;
+  characters.camera = AddCamera(manager);
   object.SetActive(true);
-  AddCamera(manager);
   return manager;
 }
 

@@ -150,6 +150,7 @@ void RegisterQuickMatch(const QuickMatchOptions& options) {
   Options() = options;
   MatchSceneOptions match;
   match.mapOverride.clear();  // the forced map travels in the room's "map"
+  match.autopilot = options.autopilot;
   RegisterMatchScene(match);
   engine::SceneManager::Register("QuickMatch", [] {
     engine::GameObject::Create("QuickMatch").AddComponent<QuickMatchDriver>().options = Options();

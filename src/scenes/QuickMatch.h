@@ -17,6 +17,7 @@ struct QuickMatchOptions {
   std::string hero;  // a HeroType name; empty: the profile's selection
   std::string map;   // a map name of the map table; empty: the map pools'
   bool quitAtEnd = true;
+  bool autopilot = false;  // every match's local human is driven by the bot brain (--autoplay)
 };
 
 // Registers the scene "QuickMatch" and the match scene with the map forced when asked.

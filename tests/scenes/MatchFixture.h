@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/CharacterPrefabs.h"
 #include "data/ProtoDataLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -27,8 +28,10 @@
 #include "net/NetHarness.h"
 #include "net/client/RoomClient.h"
 #include "net/embedded/EmbeddedServer.h"
+#include "net/engine/NetworkCalls.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/MatchContext.h"
+#include "scenes/GameManagerCharacterMatch.h"
 #include "scenes/MatchScene.h"
 #include "startup/DataCarrier.h"
 #include "support/FastAppTest.h"
@@ -69,6 +72,11 @@ class MatchTest : public FastAppTest {
     bb::DataCarrier::chosenHat = 1;
     engine::Random::Seed(5);
     bb::RegisterMatchNetworking();
+    // The flow tests play the match with stand-ins that stand still and die when told: the match
+    // controller's rules, not the characters' fighting, are what they look at.
+    bb::PlaceholderCharacter::RegisterPrefab();
+    net::NetworkCalls::Register<bb::PlaceholderCharacter>(bb::PlaceholderCharacter::DiedCall,
+                                                          &bb::PlaceholderCharacter::PlaceholderDied);
   }
 
   void TearDown() override {
@@ -136,7 +144,7 @@ class MatchTest : public FastAppTest {
   }
 
   // The master seats `count` bots as the connector publishes them, in one room update.
-  void SeatBots(Side& master, int count) {
+  void SeatBots(Side& master, int count, int aiProfile = 0) {
     std::vector<std::string> names;
     std::vector<engine::Vec3> scores;
     std::vector<std::int32_t> heroes, levels, profiles, hats;
@@ -145,7 +153,7 @@ class MatchTest : public FastAppTest {
       scores.push_back({0, 0, 0});
       heroes.push_back(i % 3);
       levels.push_back(1);
-      profiles.push_back(0);
+      profiles.push_back(aiProfile);
       hats.push_back(-1);
     }
     master.client->SetRoomProperties({{"botNames", names},
@@ -171,6 +179,23 @@ class MatchTest : public FastAppTest {
     return manager;
   }
 
+  // The same controller with the real characters, one prefab per hero, and what they ask of the match.
+  bb::GameManager& StartCharacterMatch(Side& side, const std::string& mapOverride = "", bool autopilot = false) {
+    engine::GameObject& object = engine::GameObject::Create("GameManager " + side.name);
+    object.SetActive(false);
+    auto& manager = object.AddComponent<bb::GameManager>();
+    manager.context = *side.context;
+    manager.heroPrefab = [](int heroType) { return bb::CharacterPrefabName(heroType); };
+    manager.mapOverride = mapOverride;
+    side.context->AddSceneView(object, net::SceneViewIds::MatchController);
+    auto& characters = object.AddComponent<bb::GameManagerCharacterMatch>();
+    characters.manager = manager;
+    characters.autopilot = autopilot;
+    object.SetActive(true);
+    side.manager = &manager;
+    return manager;
+  }
+
   double RoomTime(Side& side) const { return side.client->ServerTime(); }
 
   template <typename Done>
@@ -185,7 +210,7 @@ class MatchTest : public FastAppTest {
     StepUntil([] { return false; }, frames);
   }
 
-  // The living placeholder characters `side` sees.
+  // The living characters `side` sees.
   static std::vector<bb::MatchCharacter*> Living(const Side& side, bool bots) {
     std::vector<bb::MatchCharacter*> living;
     for (const auto& ref : side.manager->PlayerControllers()) {

@@ -254,6 +254,15 @@ void PlayerController::SetDisableAi(bool disabled) {
   if (ai) ai->disableAi = disabled;
 }
 
+void PlayerController::DriveByBrain(int aiProfileId) {
+  if (!ai) return;
+  ai->SetEnabled(true);
+  ai->disableAi = match && match->DisableAi();
+  ai->InitializeBot(playerId_, aiProfileId, match ? match->MatchSeed() : 0);
+  WireSenses();
+  input = ai.get();
+}
+
 void PlayerController::OnOwnershipChanged() {
   MatchContext* context = ownershipContext_.get();
   if (!context || context->ViewIdOf(gameObject()) == 0) return;
@@ -558,7 +567,7 @@ void PlayerController::DeadZoneTick(float dt) {
 void PlayerController::FixedUpdate() {
   if (!started_ || forPreview) return;
   if (!owner_) return;
-  if (isBot_) UpdateSenses();
+  if (isBot_ || (ai && input.get() == ai.get())) UpdateSenses();
   shooter::InputSource* source = Source();
   const CharacterInput in = source ? source->TakeStepInput() : CharacterInput{};
   Step(in, engine::Time::fixedDeltaTime());

@@ -192,6 +192,9 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
   void Die(int killer) override;
   void SpawnAt(engine::Vec3 feet) override;
   void SetDisableAi(bool disabled) override;
+  // The bot brain drives this character from now on with that profile, a human's too (unattended runs):
+  // its senses are wired and kept current as a bot's are. Call after Start, on the driver.
+  void DriveByBrain(int aiProfileId);
 
   // Engine calls.
   void Awake() override;

@@ -1,0 +1,67 @@
+#pragma once
+// What the match scene's characters ask of their match, answered by the scene's match controller: its
+// phase, records and scores, its buffered terrain cuts, its map and its poison zone, the active control
+// set of the controller, the scene's follow camera and effect pool. It also keeps one floating bar over
+// every character that has started (name and health), and tells bots which pickups are power-ups.
+// Sits on the match controller's object; frame thread only.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "match/GameManager.h"
+#include "match/character/CharacterMatch.h"
+#include "match/hud/OverheadBar.h"
+
+namespace bb {
+
+class GameManagerCharacterMatch : public CharacterMatch {
+ public:
+  engine::Ref<GameManager> manager;
+  shooter::MatchCamera* camera = nullptr;
+  shooter::EffectPool* effects = nullptr;
+  std::vector<KillData> multiKillMessages;
+  // Unattended runs: the bot brain drives the local human too, with this profile.
+  bool autopilot = false;
+  int autopilotProfile = 3;
+
+  MatchContext* context() const override;
+  bool GameStarted() const override;
+  bool IsGameOver() const override;
+  float InvulnerabilityDuration() const override;
+  const std::vector<KillData>& MultiKillMessages() const override { return multiKillMessages; }
+  bool DamagePopups() const override;
+  PlayerInstance* GetPlayerInstance(int playerId) override;
+  void AddScore(PlayerInstance& player, int kills, int deaths, int others) override;
+  void SomeoneDied(int dying, int killer) override;
+  // The controller marks its human dead from SomeoneDied, which every client hears.
+  void SetLocalPlayerDead() override {}
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override;
+  engine::GameObject* SpawnPowerUp(engine::Vec3 position) override;
+  const GameMapLayout* Map() const override;
+  // The zone counts only while it is shown (from the start of the match until it is over).
+  bool IsInAcid(engine::Vec2 position) const override;
+  std::optional<BotZone> Zone() const override;
+  // The room's name, hashed: the same on every client of one room, another for the next room.
+  std::uint64_t MatchSeed() const override;
+  bool DisableAi() const override;
+  shooter::ControlSet* Controls() const override;
+  shooter::MatchCamera* Camera() const override { return camera; }
+  shooter::EffectPool* Effects() const override { return effects; }
+  void OnCharacterStarted(PlayerController& character) override;
+  void OnLocalHumanHurt() override;
+
+  void Update() override;
+
+  // The floating bar over that character, or nullptr.
+  OverheadBar* BarOf(const PlayerController& character) const;
+
+ private:
+  struct Bar {
+    engine::Ref<PlayerController> character;
+    engine::Ref<OverheadBar> bar;
+  };
+  std::vector<Bar> bars_;
+};
+
+}  // namespace bb
