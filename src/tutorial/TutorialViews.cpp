@@ -19,7 +19,7 @@ constexpr engine::Vec2 HandSize{150, 150};
 constexpr engine::Vec2 FingertipOffset{22, -62};
 constexpr int ArrowSortingLayer = 5;
 
-struct HandSpec {
+struct HandHint {
   const char* name;
   engine::Joystick* stick;
   engine::Vec2 anchor;   // where the stick usually is, without a control set
@@ -29,25 +29,25 @@ struct HandSpec {
   float duration;
 };
 
-JoystickTutorialAnimation& BuildHand(engine::GameObject& canvas, const HandSpec& spec) {
-  engine::GameObject* parent = spec.stick ? &spec.stick->gameObject() : &canvas;
+JoystickTutorialAnimation& BuildHand(engine::GameObject& canvas, const HandHint& hintSettings) {
+  engine::GameObject* parent = hintSettings.stick ? &hintSettings.stick->gameObject() : &canvas;
   // The hint object stays active and runs the animation; the picture under it is what shows and hides.
-  engine::GameObject& hint = engine::UiFactory::Node(spec.name, *parent, {0, 0}, HandSize);
+  engine::GameObject& hint = engine::UiFactory::Node(hintSettings.name, *parent, {0, 0}, HandSize);
   auto* rect = hint.GetComponent<engine::RectTransform>();
-  if (spec.stick) {
+  if (hintSettings.stick) {
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->anchoredPosition = FingertipOffset;
   } else {
-    rect->SetAnchors(spec.anchor, spec.anchor);
-    rect->anchoredPosition = spec.corner + FingertipOffset;
+    rect->SetAnchors(hintSettings.anchor, hintSettings.anchor);
+    rect->anchoredPosition = hintSettings.corner + FingertipOffset;
   }
   engine::GameObject& hand = HudPicture("Hand", hint, {0, 0}, HandSize, "Icons", "Hand",
                                         engine::Color::FromBytes(250, 214, 180));
   auto& animation = hint.AddComponent<JoystickTutorialAnimation>();
-  animation.joystick = spec.stick;
-  animation.isScaling = spec.isScaling;
-  animation.handMoveVector = spec.gesture;
-  animation.duration = spec.duration;
+  animation.joystick = hintSettings.stick;
+  animation.isScaling = hintSettings.isScaling;
+  animation.handMoveVector = hintSettings.gesture;
+  animation.duration = hintSettings.duration;
   animation.hand = hand;
   return animation;
 }
