@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
 #include "matchmaking/RandomNameGenerator.h"
+#include "services/profanity/ProfanityFilter.h"
 
 namespace {
 
@@ -54,6 +56,15 @@ TEST(RandomNameGenerator, RefusesMalformedLists) {
     EXPECT_THROW(RandomNameGenerator::Parse(text), NameDataError);
   }
   EXPECT_EQ(RandomNameGenerator::Parse(R"({"randomNames": ["b", "a"]})"), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(RandomNameGenerator, EveryTagPassesTheProfanityFilter) {
+  bb::ProfanityFilter filter;
+  filter.Load();
+  ASSERT_TRUE(filter.IsReady());
+  for (const std::string& name : RandomNameGenerator::randomNames()) {
+    EXPECT_EQ(filter.FindBadWord(name), std::nullopt) << name;
+  }
 }
 
 }  // namespace
