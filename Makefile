@@ -16,7 +16,7 @@ help:
 	@echo "make bench   build the release benchmarks and run them"
 	@echo "make server  start a standalone room server on UDP port 27500"
 	@echo "make fleet   start redis-server and one room server per core sharing it (ports 27500 up)"
-	@echo "make demo    a headless scripted run of the sandbox (a bot match once bots exist)"
+	@echo "make demo    a bot match on the short test map (headless, with its last frame, without a display)"
 	@echo "make fuzz    build the libFuzzer targets with clang"
 	@echo "make assets  redraw the sprites and resynthesise the sounds (the results are committed)"
 	@echo "make format-check  clang-format on the lines changed against main (or FILES=...)"
@@ -53,10 +53,17 @@ server: release
 fleet: release
 	scripts/fleet $(FLEET_SERVERS)
 
-# Until bots exist, the demo is the sandbox's scripted run (walk, fly, dig a tunnel, shoot), saved as a picture.
+# A bot match on the short test map: the bot brain plays the local hero too. In a window when there is a
+# display, else headless and fast with the last frame saved. Its own data folder keeps the player's profile
+# out of it.
 demo: release
-	$(GAME) --fast --headless --scene SandboxDemo --frames 345 --screenshot build/demo.png
-	@echo "demo: the last frame is in build/demo.png"
+	@rm -rf build/demo-data && mkdir -p build/demo-data
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  BURROW_DATA_DIR=build/demo-data $(GAME) --autoplay --quick-match --map QuickRoyale; \
+	else \
+	  BURROW_DATA_DIR=build/demo-data $(GAME) --fast --headless --autoplay --quick-match --map QuickRoyale \
+	    --screenshot build/demo.png && echo "demo: the last frame is in build/demo.png"; \
+	fi
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
