@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/ProtoData.h"
 #include "data/ProtoDataLoader.h"
@@ -60,6 +64,25 @@ std::optional<HeroStatData> HeroRow(int heroType) {
     engine::Log::Error("Character", "no stats row for hero {}: {}", heroType, e.what());
     return std::nullopt;
   }
+}
+
+// The item a pickup call names: entry `id` of the map's spawnable list when it came from no spawn point
+// (-1), else what that point spawns. Both numbers come from the network, so each is checked.
+template <typename Points>
+std::optional<std::string> ItemName(std::string_view kind, int id, int spawnPoint,
+                                    const std::vector<std::string>& spawnable, const Points& points) {
+  if (spawnPoint == -1) {
+    if (id < 0 || id >= static_cast<int>(spawnable.size())) {
+      engine::Log::Warning("Character", "{} {} is not one of the map's {}", kind, id, spawnable.size());
+      return std::nullopt;
+    }
+    return spawnable[static_cast<std::size_t>(id)];
+  }
+  if (spawnPoint < 0 || spawnPoint >= static_cast<int>(points.size())) {
+    engine::Log::Warning("Character", "{} point {} is not one of the map's", kind, spawnPoint);
+    return std::nullopt;
+  }
+  return points[static_cast<std::size_t>(spawnPoint)].onlySpawnThisHere;
 }
 
 }  // namespace
@@ -911,20 +934,9 @@ void PlayerController::DeadZoned() {
 void PlayerController::ReceivePowerUp(int id, int getFromSpawnPoint) {
   const GameMapLayout* map = match ? match->Map() : nullptr;
   if (!map) return;
-  std::string name;
-  if (getFromSpawnPoint == -1) {
-    if (id < 0 || id >= static_cast<int>(map->spawnablePowerUps.size())) {
-      engine::Log::Warning("Character", "power-up {} is not one of the map's {}", id, map->spawnablePowerUps.size());
-      return;
-    }
-    name = map->spawnablePowerUps[static_cast<std::size_t>(id)];
-  } else {
-    if (getFromSpawnPoint < 0 || getFromSpawnPoint >= static_cast<int>(map->powerUpSpawnPoints.size())) {
-      engine::Log::Warning("Character", "power-up point {} is not one of the map's", getFromSpawnPoint);
-      return;
-    }
-    name = map->powerUpSpawnPoints[static_cast<std::size_t>(getFromSpawnPoint)].onlySpawnThisHere;
-  }
+  const auto found = ItemName("power-up", id, getFromSpawnPoint, map->spawnablePowerUps, map->powerUpSpawnPoints);
+  if (!found) return;
+  const std::string& name = *found;
   const shooter::PowerUpData* data = shooter::FindPowerUpData(powerUpDatas, name);
   if (!data) {
     engine::Log::Warning("Character", "no power-up named '{}'", name);
@@ -951,20 +963,9 @@ void PlayerController::ReceivePowerUp(int id, int getFromSpawnPoint) {
 void PlayerController::GrabWeapon(int id, int getFromSpawnPoint) {
   const GameMapLayout* map = match ? match->Map() : nullptr;
   if (!map) return;
-  std::string name;
-  if (getFromSpawnPoint == -1) {
-    if (id < 0 || id >= static_cast<int>(map->spawnableWeapons.size())) {
-      engine::Log::Warning("Character", "weapon {} is not one of the map's {}", id, map->spawnableWeapons.size());
-      return;
-    }
-    name = map->spawnableWeapons[static_cast<std::size_t>(id)];
-  } else {
-    if (getFromSpawnPoint < 0 || getFromSpawnPoint >= static_cast<int>(map->weaponSpawnPoints.size())) {
-      engine::Log::Warning("Character", "weapon point {} is not one of the map's", getFromSpawnPoint);
-      return;
-    }
-    name = map->weaponSpawnPoints[static_cast<std::size_t>(getFromSpawnPoint)].onlySpawnThisHere;
-  }
+  const auto found = ItemName("weapon", id, getFromSpawnPoint, map->spawnableWeapons, map->weaponSpawnPoints);
+  if (!found) return;
+  const std::string& name = *found;
   const shooter::WeaponData* data = shooter::FindWeaponData(weaponDatas, name);
   if (!data) {
     engine::Log::Warning("Character", "no weapon named '{}'", name);
