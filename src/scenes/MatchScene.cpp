@@ -15,6 +15,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "platform/MatchContext.h"
 #include "scenes/GameManagerCharacterMatch.h"
+#include "scenes/MatchTutorial.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
 #include "shooter/MatchCameraController.h"
@@ -115,6 +116,11 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   characters.effects = &shooter::EffectsManager::Instance();
   characters.multiKillMessages = manager.hud->multiKillMessages;
   characters.camera = AddCamera(manager);
+  auto& tutorial = object.AddComponent<MatchTutorial>();
+  tutorial.manager = manager;
+  tutorial.characters = characters;
+  tutorial.pilot = options.autopilot;
+  tutorial.allowSkipKey = TutorialSkipKeyAllowed();
   object.SetActive(true);
   return manager;
 }

@@ -10,7 +10,7 @@ class GameManager;
 
 struct MatchSceneOptions {
   std::string mapOverride;  // a map name or file instead of the room's "map"; empty: the room's
-  bool autopilot = false;   // the bot brain drives the local human too (unattended runs)
+  bool autopilot = false;   // unattended runs: the bot brain drives the local human (the pilot in the tutorial)
 };
 
 // Registers "Match". Call once before the application loads its first scene; later calls replace the
