@@ -78,6 +78,22 @@ shooter::ControlSet* GameManagerCharacterMatch::Controls() const {
   return manager ? manager->ActiveControls() : nullptr;
 }
 
+std::vector<engine::GameObject*> GameManagerCharacterMatch::Crates() const {
+  return arena ? arena->LiveCrates() : std::vector<engine::GameObject*>{};
+}
+
+std::vector<engine::GameObject*> GameManagerCharacterMatch::TutorialDummies() const {
+  return arena ? arena->LiveDummies() : std::vector<engine::GameObject*>{};
+}
+
+void GameManagerCharacterMatch::DamageCrate(engine::GameObject& crate, int damage, int powerUps) {
+  if (arena) arena->DamageCrate(crate, damage, powerUps);
+}
+
+void GameManagerCharacterMatch::DamageDummy(engine::GameObject& dummy, int damage, int powerUps) {
+  if (arena) arena->DamageDummy(dummy, damage, powerUps);
+}
+
 void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) {
   const PlayerInstance* record = GetPlayerInstance(character.playerId());
   const bool local = record != nullptr && record->isMine && !record->isBot;

@@ -12,12 +12,15 @@
 #include "match/GameManager.h"
 #include "match/character/CharacterMatch.h"
 #include "match/hud/OverheadBar.h"
+#include "scenes/GameManagerArenaMatch.h"
 
 namespace bb {
 
 class GameManagerCharacterMatch : public CharacterMatch {
  public:
   engine::Ref<GameManager> manager;
+  // The match's arena objects: the crates and dummies auto-aim picks among, and where shots hurt them.
+  engine::Ref<GameManagerArenaMatch> arena;
   shooter::MatchCamera* camera = nullptr;
   shooter::EffectPool* effects = nullptr;
   std::vector<KillData> multiKillMessages;
@@ -51,6 +54,10 @@ class GameManagerCharacterMatch : public CharacterMatch {
   shooter::ControlSet* Controls() const override;
   shooter::MatchCamera* Camera() const override { return camera; }
   shooter::EffectPool* Effects() const override { return effects; }
+  std::vector<engine::GameObject*> Crates() const override;
+  std::vector<engine::GameObject*> TutorialDummies() const override;
+  void DamageCrate(engine::GameObject& crate, int damage, int powerUps) override;
+  void DamageDummy(engine::GameObject& dummy, int damage, int powerUps) override;
   void OnCharacterStarted(PlayerController& character) override;
   void OnLocalHumanHurt() override;
 
