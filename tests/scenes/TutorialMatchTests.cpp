@@ -136,8 +136,7 @@ TEST_F(TutorialMatchTest, ThePilotPlaysTheTutorialToTheEndAndTheMenuFollows) {
 TEST_F(TutorialMatchTest, ALostConnectionStopsTheTutorialUnmarkedAndGoesBackToTheMenu) {
   bb::GameManager& manager = StartTutorial();
   ASSERT_TRUE(StepUntil([&] { return Script() != nullptr && manager.GameStarted(); }));
-  ASSERT_TRUE(StepUntil([&] { return Script()->tutorialState != TutorialState::Start; }));
-  StepFor(30);
+  ASSERT_TRUE(StepUntil([&] { return Script()->tutorialState == TutorialState::AutoAim; }));
   // Kept past the scene change, to look at where it stopped.
   engine::Ref<bb::TutorialManager> script = *Script();
   engine::GameObject::DontDestroyOnLoad(script->gameObject());
@@ -145,7 +144,7 @@ TEST_F(TutorialMatchTest, ALostConnectionStopsTheTutorialUnmarkedAndGoesBackToTh
   ASSERT_TRUE(StepUntil([] { return MenuLoaded(); }, 600));
   ASSERT_TRUE(script);
   EXPECT_TRUE(script->finished) << "the script stops where it is";
-  EXPECT_EQ(script->tutorialState, TutorialState::FirstPowerUp);
+  EXPECT_EQ(script->tutorialState, TutorialState::AutoAim);
 
   EXPECT_TRUE(bb::DataCarrier::disconnected);
   EXPECT_FALSE(bb::PlayerModel::Instance().TutorialDone);
