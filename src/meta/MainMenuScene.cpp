@@ -22,6 +22,7 @@
 #include "meta/heroes/CharacterUnlockView.h"
 #include "meta/heroes/CharacterView.h"
 #include "meta/road/TrophyRoadView.h"
+#include "meta/views/MenuStyle.h"
 #include "meta/views/MenuViews.h"
 #include "services/profanity/ProfanityFilter.h"
 #include "startup/EnvironmentConfigurationManager.h"
@@ -113,6 +114,10 @@ void AddCustomGames(MetaManager& manager, GameObject& safeArea) {
   }
   SampleMainMenu& panel = SampleMainMenu::Build(safeArea);
   panel.gameObject().SetActive(false);
+  // Over the main menu, on the menu's own scenery: nothing of the menu beneath shows or takes a tap.
+  GameObject& backdrop = menu::Blocker("Backdrop", panel.gameObject());
+  MenuViews::BuildBackdrop(backdrop);
+  backdrop.transform().SetAsFirstSibling();
   Ref<SampleMainMenu> lobby(panel);
   Ref<MetaManager> menu(manager);
   manager.lobbyBrowserPanel = panel.gameObject();
