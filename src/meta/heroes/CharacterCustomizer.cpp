@@ -70,7 +70,8 @@ CharacterCustomizer& CharacterCustomizer::Build(GameObject& parent) {
   // Left: the hero on its card, wearing the hat, with the hat's name beneath.
   GameObject& card = Panel("HeroCard", window, {-510, -10}, {520, 700}, "HeroCard", Mist);
   card.GetComponent<engine::Image>()->raycastTarget = false;
-  chooser.preview = HeroPreview::Build(card, {-40, -210}, 3.4f);
+  // Left of centre: the longest gun reaches far out in front.
+  chooser.preview = HeroPreview::Build(card, {-100, -210}, 2.9f);
   GameObject& hatName = Label("HatName", card, {0, -290}, {480, 70}, "", 46);
   chooser.hatNameText = TextOf(hatName);
 

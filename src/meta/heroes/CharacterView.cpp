@@ -66,7 +66,8 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   card.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& name = Label("Name", card, {0, 318}, {620, 90}, "", 68);
   GameObject& type = Label("Type", card, {0, 248}, {620, 56}, "", 38, TextAlign::Center, Cream);
-  HeroPreview& preview = HeroPreview::Build(card, {0, -205}, 3.0f);
+  // Left of centre: the longest gun reaches far out in front.
+  HeroPreview& preview = HeroPreview::Build(card, {-70, -205}, 3.0f);
   GameObject& hatButton = Button("HatButton", card, {232, 140}, {150, 150}, "", "ButtonPurple", Plum);
   GameObject& hatIcon = Picture("Icon", hatButton, {0, 14}, {100, 100}, "HatIcons", Cream);
   Label("Caption", hatButton, {0, -48}, {140, 40}, "HATS", 30);
