@@ -95,7 +95,7 @@ void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) 
 }
 
 void GameManagerCharacterMatch::OnLocalHumanHurt() {
-  if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt();
+  if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt(camera);
 }
 
 OverheadBar* GameManagerCharacterMatch::BarOf(const PlayerController& character) const {

@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "match/hud/HudAudio.h"
 #include "match/hud/HudStyle.h"
 #include "services/feedback/SetCanvasSafeArea.h"
 
@@ -112,6 +113,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
     lastMultikillValue = frame.localMultikill;
   }
 
+  ShowScoreBoard(frame);
+
   // The bars over heads would show through between the lineup's cards.
   if (floatingUIPanel) floatingUIPanel->SetActive(!lineupShown());
 
@@ -128,6 +131,24 @@ void MatchHud::PulseClock(const MatchHudFrame& frame) {
     const float s = curRemainingTimeTick.scale;
     clock->gameObject().transform().localScale = {s, s, 1};
   }
+}
+
+void MatchHud::ShowScoreBoard(const MatchHudFrame& frame) {
+  ScoreBoard* board = scoreboardObj.get();
+  if (board == nullptr) return;
+  const shooter::ControlSet* set = controls.get();
+  const bool held = frame.scoreboardHeld || (set && set->showScoreboard());
+  // Phones have no key to hold: where the score decides the match its leaders stay in view.
+  const bool timedFight = frame.mapType == GameMapType::Default && frame.gameStarted;
+  board->gameObject().SetActive(held || timedFight);
+  if (!held && !timedFight) return;
+  const std::vector<ScoreBoardRow> rows = ScoreBoardRows(frame.scores);
+  if (held) board->Show(rows);
+  else board->Show(ShortScoreBoard(rows, ScoreBoard::ShortLeaders));
+}
+
+void MatchHud::UpdateBoards(std::span<const PlayerInstance> records) {
+  if (ScoreBoard* board = scoreboardObj.get()) board->Show(ScoreBoardRows(records));
 }
 
 void MatchHud::SomeoneKilledSomeone(const PlayerInstance& dying, const PlayerInstance& killer, int localMultikill) {
@@ -152,8 +173,9 @@ void MatchHud::SetHintVisible(bool visible) {
   if (hint) hint->SetActive(visible);
 }
 
-void MatchHud::Hurt() {
+void MatchHud::Hurt(shooter::MatchCamera* camera) {
   if (engine::Image* overlay = hurtOverlay.get()) overlay->color = engine::Color::White();
+  if (doCamShakesOnDamage && camera) camera->Shake(camShakeAmount, camShakeDuration);
 }
 
 OverheadBar& MatchHud::SpawnFloatingBar(engine::GameObject& character, const std::string& name, bool isLocal) {
@@ -255,6 +277,10 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   engine::GameObject& multikillLabel = HudLabel("Text", multikill, {}, {1200, 120}, "", 76, HudGold);
   multikillLabel.GetComponent<engine::Text>()->outlineWidth = 6;
 
+  ScoreBoard& board = ScoreBoard::Build(main);
+  AnchorTop(board.gameObject(), 36, 116, {0, 1}, 0);
+  board.gameObject().SetActive(false);
+
   LineupView& lineup = LineupView::Build(root);
 
   // Outside the HUD's root, which hides when the match is over.
@@ -286,6 +312,17 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   hud.hurtOverlay = *hurt.GetComponent<engine::Image>();
   hud.coreStartView = lineup;
   hud.messagePanel = messages;
+  hud.scoreboardObj = board;
+  // Row 0 stands for a single kill, which is no chain to announce.
+  hud.multiKillMessages = {{false, "", 0},
+                           {true, "Double Kill", 1},
+                           {true, "Triple Kill", 2},
+                           {true, "Quad Kill", 3},
+                           {true, "Rampage", 4}};
+  auto& audio = root.AddComponent<HudAudio>();
+  hud.onSound = [sounds = engine::Ref<HudAudio>(&audio)](const HudSound& sound) {
+    if (HudAudio* player = sounds.get()) player->Play(sound);
+  };
   hud.Begin();
   return hud;
 }
