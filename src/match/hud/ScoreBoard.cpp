@@ -45,7 +45,7 @@ void Write(engine::Text* text, const std::string& value, const engine::Color& co
 }
 
 // Column centres and widths across a row of RowWidth, from its centre.
-constexpr float RowWidth = 560;
+constexpr float RowWidth = 580;
 constexpr float RowHeight = 42;
 constexpr float NameWidth = 270;
 struct Column {
@@ -54,9 +54,9 @@ struct Column {
 };
 constexpr Column RankColumn{-245, 50};
 constexpr Column NameColumn{-210 + NameWidth / 2, NameWidth};
-constexpr Column KillsColumn{110, 70};
-constexpr Column DeathsColumn{180, 70};
-constexpr Column ScoreColumn{250, 80};
+constexpr Column KillsColumn{112, 70};
+constexpr Column DeathsColumn{182, 70};
+constexpr Column ScoreColumn{250, 96};
 
 engine::Text& Cell(engine::GameObject& row, const char* name, Column column, const std::string& text, float size,
                    const engine::Color& color, engine::TextAlign align = engine::TextAlign::Center) {
