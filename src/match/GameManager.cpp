@@ -341,6 +341,7 @@ void GameManager::FeedHud() {
     if (const PlayerInstance* record = GetPlayerInstance(c->PlayerId()))
       frame.lineup.push_back({record->playerName, record->heroType, record->isMine});
   }
+  frame.preparationTime = preparationTime;
   frame.localMultikill = ourPlayer_ ? ourPlayer_->CurMultikill() : -1;
   frame.scores = GetPlayerList();
   frame.playerRankings = playerRankings_;

@@ -6,10 +6,28 @@
 #include "match/AcidCircle.h"
 #include "match/bots/SceneBotSenses.h"
 #include "match/character/PlayerController.h"
+#include "match/hud/AmmoPips.h"
+#include "match/weapons/Weapon.h"
 #include "platform/RoomService.h"
 #include "shooter/ItemPickups.h"
 
 namespace bb {
+namespace {
+
+// The pips follow the clip of the weapon in hand; a weapon grabbed since gets the dry-shot flash too.
+void ShowAmmo(PlayerController& character, AmmoPips& pips) {
+  Weapon* weapon = character.curWeapon();
+  if (weapon == nullptr) return;
+  const FireControl& fire = weapon->FireState();
+  pips.Show(weapon->settings.clipSize, fire.ClipAmount(), fire.ClipReloadStatus(), weapon->settings.clipReloadTime);
+  if (!weapon->onDryShot) {
+    weapon->onDryShot = [shown = engine::Ref<AmmoPips>(&pips)] {
+      if (AmmoPips* p = shown.get()) p->DryShot();
+    };
+  }
+}
+
+}  // namespace
 
 MatchContext* GameManagerCharacterMatch::context() const { return manager ? manager->context.get() : nullptr; }
 bool GameManagerCharacterMatch::GameStarted() const { return manager && manager->GameStarted(); }
@@ -98,6 +116,11 @@ void GameManagerCharacterMatch::OnLocalHumanHurt() {
   if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt(camera);
 }
 
+void GameManagerCharacterMatch::OnPowerUpCollected(PlayerController& character) {
+  if (MatchHud* hud = manager ? manager->hud.get() : nullptr)
+    hud->ShowPowerUpTexts(character.transform().position().xy());
+}
+
 OverheadBar* GameManagerCharacterMatch::BarOf(const PlayerController& character) const {
   for (const Bar& b : bars_)
     if (b.character.get() == &character) return b.bar.get();
@@ -115,6 +138,7 @@ void GameManagerCharacterMatch::Update() {
       return true;
     }
     bar->SetHealth(c->Hp(), c->MaxHp());
+    if (AmmoPips* pips = bar->pips.get()) ShowAmmo(*c, *pips);
     return false;
   });
 }

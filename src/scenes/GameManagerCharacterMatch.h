@@ -2,7 +2,9 @@
 // What the match scene's characters ask of their match, answered by the scene's match controller: its
 // phase, records and scores, its buffered terrain cuts, its map and its poison zone, the active control
 // set of the controller, the scene's follow camera and effect pool. It also keeps one floating bar over
-// every character that has started (name and health), and tells bots which pickups are power-ups.
+// every character that has started (name and health; the local human's with its ammunition pips, which
+// flash on a dry shot), shows the power-up texts where a power-up is taken, and tells bots which pickups
+// are power-ups.
 // Sits on the match controller's object; frame thread only.
 #include <cstdint>
 #include <map>
@@ -50,6 +52,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   shooter::EffectPool* Effects() const override { return effects; }
   void OnCharacterStarted(PlayerController& character) override;
   void OnLocalHumanHurt() override;
+  void OnPowerUpCollected(PlayerController& character) override;
 
   void Update() override;
 

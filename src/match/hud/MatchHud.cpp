@@ -12,10 +12,18 @@
 #include "match/hud/HudAudio.h"
 #include "match/hud/HudStyle.h"
 #include "services/feedback/SetCanvasSafeArea.h"
+#include "startup/EnvironmentConfigurationManager.h"
 
 namespace bb {
 
-void MatchHud::Start() { Begin(); }
+void MatchHud::Start() {
+  Begin();
+  try {
+    showFps = EnvironmentConfigurationManager::Instance().ActiveConfiguration().IsDevelopmentBuild();
+  } catch (const std::exception&) {
+    showFps = false;  // no environment (a scene built by a test or a gallery)
+  }
+}
 
 void MatchHud::Begin() {
   if (begun_) return;
@@ -53,6 +61,10 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
     return;
   }
 
+  // The match settles its countdown's length at its start, after the HUD was built.
+  if (!frame.countdownStarted && curCountdown.curCountdown != frame.preparationTime)
+    curCountdown = CountdownTicker(frame.preparationTime);
+
   LineupView* lineup = coreStartView.get();
   const bool tutorial = frame.mapType == GameMapType::Tutorial;
   if (lineup && !frame.countdownStarted && !tutorial) lineup->SetWaitingForPlayersVisible();
@@ -62,7 +74,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
   if (engine::Text* clock = gameTimerText.get())
     clock->text = ClockText(frame.remainingGameTime, frame.elapsedTime, frame.gameLength);
 
-  for (int number : curCountdown.Advance(frame.countdownStarted, frame.countdown)) {
+  const std::vector<int> reached = curCountdown.Advance(frame.countdownStarted, frame.countdown);
+  for (int number : reached) {
     if (lineup && !tutorial) {
       lineup->gameObject().SetActive(true);
       if (number > 0) {
@@ -73,8 +86,9 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
       }
     }
     if (mainPanel) mainPanel->SetActive(number == 0);
-    Play({HudSound::Kind::Countdown, number, 1});
   }
+  // A client that comes in late catches up on several numbers at once: one beep, the latest.
+  if (!reached.empty()) Play({HudSound::Kind::Countdown, reached.back(), 1});
 
   if (frame.gameStarted) {
     if (gameTimer) gameTimer->SetActive(frame.showTimeLeft);

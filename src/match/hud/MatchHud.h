@@ -39,6 +39,7 @@ struct MatchHudFrame {
   bool isGameOver = false;
   bool countdownStarted = false;
   float countdown = 0;  // seconds until the match clock starts
+  int preparationTime = 3;  // the countdown's length (0 on tutorial maps)
   bool gameStarted = false;
   bool showTimeLeft = true;   // the map shows its clock
   int remainingGameTime = 0;  // whole seconds, cut toward zero

@@ -140,6 +140,37 @@ TEST_F(MatchHudTest, TutorialSkipsTheLineupAndHidesTheCounter) {
   EXPECT_FALSE(Shown(hud_->playerRemaining));
 }
 
+TEST_F(MatchHudTest, CountdownBeepsFollowTheMatchsLengthAndALateClientBeepsOnce) {
+  auto countdownSounds = [this] {
+    std::vector<int> numbers;
+    for (const HudSound& s : sounds_)
+      if (s.kind == HudSound::Kind::Countdown) numbers.push_back(s.number);
+    return numbers;
+  };
+  auto frameAt = [](int preparation, bool started, float countdown, GameMapType map = GameMapType::Tutorial) {
+    MatchHudFrame frame;
+    frame.mapType = map;
+    frame.preparationTime = preparation;
+    frame.countdownStarted = started;
+    frame.countdown = countdown;
+    return frame;
+  };
+  // A tutorial has no countdown: the match says so before it starts, and only the fight's sound plays.
+  hud_->Apply(frameAt(0, false, 0));
+  hud_->Apply(frameAt(0, true, 0));
+  hud_->Apply(frameAt(0, true, -1));
+  EXPECT_EQ(countdownSounds(), std::vector<int>{0});
+
+  // A client whose first countdown frame is 1.5 s from the end catches up on 3 and 2 with one beep.
+  MatchHud& late = MatchHud::Build(Canvas());
+  sounds_.clear();
+  late.onSound = [this](const HudSound& sound) { sounds_.push_back(sound); };
+  late.Apply(frameAt(3, true, 1.5f, GameMapType::BattleRoyale));
+  late.Apply(frameAt(3, true, 0.9f, GameMapType::BattleRoyale));
+  EXPECT_EQ(countdownSounds(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(late.coreStartView->timeLeftText->text, "1");
+}
+
 TEST_F(MatchHudTest, GameOverHidesTheHudAndStopsTheFrameStep) {
   Run(6.0f);
   const std::string clockText = hud_->gameTimerText->text;
