@@ -6,6 +6,7 @@
 #include "match/AcidCircle.h"
 #include "match/bots/SceneBotSenses.h"
 #include "match/character/PlayerController.h"
+#include "engine/render/SpriteSheets.h"
 #include "match/hud/AmmoPips.h"
 #include "match/weapons/Weapon.h"
 #include "platform/RoomService.h"
@@ -109,11 +110,29 @@ void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) 
   if (hud == nullptr || BarOf(character) != nullptr) return;
   OverheadBar& bar = hud->SpawnFloatingBar(character.gameObject(), record ? record->playerName : std::string(), local);
   bar.SetHealth(character.Hp(), character.MaxHp());
-  bars_.push_back({engine::Ref<PlayerController>(&character), engine::Ref<OverheadBar>(&bar)});
+  EmotePopup& emote = EmotePopup::Build(character.gameObject(), local);
+  bars_.push_back({engine::Ref<PlayerController>(&character), engine::Ref<OverheadBar>(&bar),
+                   engine::Ref<EmotePopup>(&emote)});
+  if (local && !hud->onEmote) {
+    hud->onEmote = [owner = manager](int id) {
+      if (GameManager* m = owner.get()) m->DoEmote(id);
+    };
+  }
 }
 
 void GameManagerCharacterMatch::OnLocalHumanHurt() {
   if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt(camera);
+}
+
+void GameManagerCharacterMatch::ShowEmote(PlayerController& character, int emote) {
+  for (const Bar& b : bars_) {
+    if (b.character.get() != &character) continue;
+    EmotePopup* popup = b.emote.get();
+    const engine::SpriteSheetInfo* pictures = popup ? engine::SpriteSheets::Info(popup->emotes) : nullptr;
+    // The id comes from the network.
+    if (popup && pictures && emote >= 0 && emote < pictures->frameCount) popup->Emote(emote);
+    return;
+  }
 }
 
 void GameManagerCharacterMatch::OnPowerUpCollected(PlayerController& character) {
@@ -135,6 +154,7 @@ void GameManagerCharacterMatch::Update() {
     if (bar == nullptr) return true;
     if (c == nullptr || c->IsDead()) {
       engine::GameObject::Destroy(bar->gameObject());
+      if (EmotePopup* emote = b.emote.get()) engine::GameObject::Destroy(emote->gameObject());
       return true;
     }
     bar->SetHealth(c->Hp(), c->MaxHp());

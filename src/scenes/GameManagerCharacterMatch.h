@@ -4,7 +4,8 @@
 // set of the controller, the scene's follow camera and effect pool. It also keeps one floating bar over
 // every character that has started (name and health; the local human's with its ammunition pips, which
 // flash on a dry shot), shows the power-up texts where a power-up is taken, and tells bots which pickups
-// are power-ups.
+// are power-ups. The HUD's emote buttons and keys send the local human's emotes through the controller;
+// every character gets a bubble that shows them.
 // Sits on the match controller's object; frame thread only.
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "match/GameManager.h"
 #include "match/character/CharacterMatch.h"
+#include "match/hud/EmotePopup.h"
 #include "match/hud/OverheadBar.h"
 
 namespace bb {
@@ -53,6 +55,8 @@ class GameManagerCharacterMatch : public CharacterMatch {
   void OnCharacterStarted(PlayerController& character) override;
   void OnLocalHumanHurt() override;
   void OnPowerUpCollected(PlayerController& character) override;
+  // Shows the emote over that character when its bubble is ready and the id names an emote picture.
+  void ShowEmote(PlayerController& character, int emote) override;
 
   void Update() override;
 
@@ -63,6 +67,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   struct Bar {
     engine::Ref<PlayerController> character;
     engine::Ref<OverheadBar> bar;
+    engine::Ref<EmotePopup> emote;
   };
   std::vector<Bar> bars_;
 };

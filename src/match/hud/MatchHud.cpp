@@ -4,6 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Application.h"
+#include "engine/render/SpriteSheets.h"
+#include "engine/ui/Selectable.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -35,6 +39,18 @@ void MatchHud::Begin() {
   if (multikillPopup) multikillPopup->SetActive(false);
   // Shown by the frame step in its waiting state, except on tutorial maps.
   if (LineupView* lineup = coreStartView.get()) lineup->gameObject().SetActive(false);
+}
+
+void MatchHud::Update() {
+  // Only while the fight shows (the buttons live on the main panel).
+  if (!mainPanel || !mainPanel->activeInHierarchy()) return;
+  constexpr SDL_Scancode Keys[EmoteButtons] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3};
+  for (int i = 0; i < EmoteButtons; ++i)
+    if (engine::Input::GetKeyDown(Keys[i])) DoEmote(i);
+}
+
+void MatchHud::DoEmote(int id) {
+  if (onEmote) onEmote(id);
 }
 
 void MatchHud::Play(const HudSound& sound) const {
@@ -291,6 +307,16 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   engine::GameObject& multikillLabel = HudLabel("Text", multikill, {}, {1200, 120}, "", 76, HudGold);
   multikillLabel.GetComponent<engine::Text>()->outlineWidth = 6;
 
+  // Emote buttons in a column at the right edge, above the controls.
+  engine::GameObject& emotes = engine::UiFactory::Node("EmoteButtons", main, {}, {96, 3 * 96 + 2 * 14});
+  auto* emotesRect = emotes.GetComponent<engine::RectTransform>();
+  emotesRect->anchorMin = emotesRect->anchorMax = {1, 1};
+  emotesRect->pivot = {1, 1};
+  emotesRect->anchoredPosition = {-36, -40};
+  auto& emoteColumn = emotes.AddComponent<engine::VerticalLayoutGroup>();
+  emoteColumn.spacing = 14;
+  emoteColumn.childAlignment = engine::ChildAlignment::UpperRight;
+
   ScoreBoard& board = ScoreBoard::Build(main);
   AnchorTop(board.gameObject(), 36, 116, {0, 1}, 0);
   board.gameObject().SetActive(false);
@@ -327,6 +353,23 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   hud.coreStartView = lineup;
   hud.messagePanel = messages;
   hud.scoreboardObj = board;
+  hud.emoteButtons = emotes;
+  for (int i = 0; i < EmoteButtons; ++i) {
+    engine::GameObject& plate = HudPicture("Emote", emotes, {}, {96, 96}, "HudPlate");
+    plate.GetComponent<engine::Image>()->raycastTarget = true;
+    engine::GameObject& face = engine::UiFactory::Node("Face", plate, {}, {72, 72});
+    auto& picture = face.AddComponent<engine::Image>();
+    picture.raycastTarget = false;
+    SDL_Renderer* renderer =
+        engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
+    picture.sprite = engine::SpriteSheets::Frame(renderer, "EmotePictures", i);
+    if (!picture.sprite.valid()) picture.color = engine::Color::Clear();
+    picture.preserveAspect = true;
+    auto& button = plate.AddComponent<engine::Button>();
+    button.onClick.AddListener([owner = engine::Ref<MatchHud>(&hud), i] {
+      if (MatchHud* h = owner.get()) h->DoEmote(i);
+    });
+  }
   // Row 0 stands for a single kill, which is no chain to announce.
   hud.multiKillMessages = {{false, "", 0},
                            {true, "Double Kill", 1},

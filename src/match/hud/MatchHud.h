@@ -89,6 +89,9 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   engine::Color clockColor = engine::Color::White();
   engine::Color clockPulseColor{1, 0, 0, 1};
   std::function<void(const HudSound&)> onSound;
+  // The local human asks for an emote (id 0 to EmoteButtons - 1): an emote button, or keys 1 to 3.
+  static constexpr int EmoteButtons = 3;
+  std::function<void(int emoteId)> onEmote;
   // The active control set, for the grenade button; none in scenes without controls.
   engine::Ref<shooter::ControlSet> controls;
 
@@ -111,6 +114,7 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   engine::Ref<MessagePanel> messagePanel;
   std::vector<engine::Ref<PowerUpTextPopup>> powerUpPopups;
   engine::Ref<ScoreBoard> scoreboardObj;
+  engine::Ref<engine::GameObject> emoteButtons;
 
   // State.
   CountdownTicker curCountdown;
@@ -121,6 +125,10 @@ class MatchHud : public engine::Cloneable<MatchHud> {
 
   // Before the first frame: the countdown and pulse from the settings, the panels in their waiting state.
   void Start() override;
+  // The emote keys.
+  void Update() override;
+  // The local human's emote, as a button or key sends it.
+  void DoEmote(int id);
   // The frame step, in the match's order of things.
   void Apply(const MatchHudFrame& frame);
 

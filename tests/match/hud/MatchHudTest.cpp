@@ -344,13 +344,30 @@ TEST_F(MatchHudTest, HurtFlashesTheOverlayAndShakesTheCameraUnlessSwitchedOff) {
   EXPECT_EQ(camera.shakes.size(), 1u);
 }
 
+TEST_F(MatchHudTest, EmoteButtonsSendTheirIdsOnceTheFightShows) {
+  std::vector<int> sent;
+  hud_->onEmote = [&sent](int id) { sent.push_back(id); };
+  Run(5.0f);
+  ASSERT_TRUE(Shown(hud_->emoteButtons));
+  auto buttons = hud_->emoteButtons->GetComponentsInChildren<engine::Button>();
+  ASSERT_EQ(buttons.size(), static_cast<std::size_t>(MatchHud::EmoteButtons));
+  for (engine::Button* button : buttons) button->Press();
+  EXPECT_EQ(sent, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(MatchHudTest, TextsStayInsideTheSafeAreaOfANotchedPhone) {
   // A landscape phone with its notch on the left and rounded corners: 132 px lost at each side, 63 at the bottom.
   SafeArea::SetProvider([] { return SafeRect{132, 63, 1920 - 264, 1080 - 63}; });
   Run(5.0f);
   const engine::UiRect counter = hud_->playerRemaining->GetComponent<engine::RectTransform>()->canvasRect();
   const engine::UiRect clockRect = hud_->gameTimer->GetComponent<engine::RectTransform>()->canvasRect();
+  scores_ = SixScores();
+  scoreboardHeld_ = true;
+  Run(0.1f);
+  const engine::UiRect board = hud_->scoreboardObj->GetComponent<engine::RectTransform>()->canvasRect();
   SafeArea::ClearProvider();
+  EXPECT_GE(board.x, 132) << "the score board keeps to the safe area too";
+  EXPECT_LE(board.x, 132 + 80);
   EXPECT_GE(counter.x, 132);
   EXPECT_LE(counter.x, 132 + 80) << "the counter keeps to the safe area's left edge";
   EXPECT_NEAR(clockRect.center().x, 132 + (1920 - 264) / 2.0f, 2);
