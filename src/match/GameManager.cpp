@@ -341,6 +341,9 @@ void GameManager::FeedHud() {
     if (const PlayerInstance* record = GetPlayerInstance(c->PlayerId()))
       frame.lineup.push_back({record->playerName, record->heroType, record->isMine});
   }
+  frame.preparationTime = preparationTime;
+  frame.localMultikill = ourPlayer_ ? ourPlayer_->CurMultikill() : -1;
+  frame.scores = GetPlayerList();
   frame.playerRankings = playerRankings_;
   frame.isDraw = IsDraw();
   if (net::RoomService* r = Room(); r && r->LocalPlayer()) frame.localPlayerId = r->LocalPlayer()->actorNumber;
@@ -646,7 +649,8 @@ void GameManager::SomeoneDied(int dying, int killer) {
   if (c && dying == c->LocalActor() && dyingRecord && !dyingRecord->isBot) dead_ = true;
   // A killer the records do not know (a character of a player who left) is shown as the dying one's own end.
   if (MatchHud* view = hud.get(); view && dyingRecord)
-    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord);
+    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord,
+                               ourPlayer_ ? std::max(0, ourPlayer_->CurMultikill()) : 0);
 }
 
 void GameManager::AddScore(PlayerInstance& player, int kill, int death, int others) {

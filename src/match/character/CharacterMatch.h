@@ -83,6 +83,8 @@ class CharacterMatch : public engine::Component {
   virtual void OnLocalHumanHurt() {}
   virtual void OnHealed(PlayerController& /*character*/) {}
   virtual void ShowEmote(PlayerController& /*character*/, int /*emote*/) {}
+  // The character took a power-up that makes it stronger (every client).
+  virtual void OnPowerUpCollected(PlayerController& /*character*/) {}
 
   // The enabled characters (playerControllers), in the order they were enabled.
   void Join(PlayerController& character);

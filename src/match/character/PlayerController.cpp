@@ -955,6 +955,7 @@ void PlayerController::ReceivePowerUp(int id, int getFromSpawnPoint) {
     sync_->maxHealth += bonus;
     sync_->hp += bonus;
   }
+  if (data->powerUp && match) match->OnPowerUpCollected(*this);
   ++receivedPowerUps;
   engine::Sounds::PlayAt(collectSound, Position());
   SendUpdateOthers(net::CallTarget::OthersBuffered);
