@@ -670,18 +670,25 @@ void GameManager::QuitMatch() {
   }
 }
 
-void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize) {
+void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape) {
   MatchContext* c = context.get();
+  const int wireShape = static_cast<int>(shape);
   if (c == nullptr ||
-      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize})) {
+      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize, wireShape})) {
     // Without a room the cut is this client's alone.
-    DestructibleHitRpc(pos, hitSize);
+    DestructibleHitRpc(pos, hitSize, wireShape);
   }
 }
 
-void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize) {
+void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape) {
+  const engine::TerrainStamp* stamp = StampOf(shape);
+  if (stamp == nullptr) return;
   ++terrainCuts_;
-  engine::DestructibleTerrain::CutAll({hitPos.x, hitPos.y}, hitSize);
+  GameMap* map = currentMap_.get();
+  if (map == nullptr) return;
+  // This match's own map: with several clients in one scene each cuts its own terrain once.
+  for (const auto& piece : map->terrain)
+    if (piece) piece->QueueCut({{hitPos.x, hitPos.y}, hitSize, stamp});
 }
 
 void GameManager::ChangeControlScheme() {

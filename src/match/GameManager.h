@@ -35,6 +35,7 @@
 #include "match/MatchRules.h"
 #include "match/PlayerInstance.h"
 #include "match/hud/MatchHud.h"
+#include "match/weapons/CombatHooks.h"
 #include "platform/ControlSet.h"
 #include "platform/MatchContext.h"
 #include "platform/RoomService.h"
@@ -152,9 +153,10 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   void DoEmote(int id);
   void QuitMatch();
   // Every terrain cut goes through here: a call on the controller's scene view to every client, buffered
-  // so that a client joining later replays every cut.
-  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize);
-  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize);
+  // so that a client joining later replays every cut, with its shape. The call cuts this match's map (its
+  // shape as CutShape's value; another value is dropped with a log line).
+  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape = CutShape::Round);
+  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape);
   void ChangeControlScheme();
 
   // Component

@@ -36,8 +36,8 @@ void GameManagerCharacterMatch::SomeoneDied(int dying, int killer) {
   manager->SomeoneDied(dying, killer);
 }
 
-void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) {
-  if (manager) manager->OwnerDestructibleHit(position, size);
+void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) {
+  if (manager) manager->OwnerDestructibleHit(position, size, shape);
 }
 
 engine::GameObject* GameManagerCharacterMatch::SpawnPowerUp(engine::Vec3 position) {

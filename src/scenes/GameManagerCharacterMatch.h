@@ -39,7 +39,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   void SomeoneDied(int dying, int killer) override;
   // The controller marks its human dead from SomeoneDied, which every client hears.
   void SetLocalPlayerDead() override {}
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override;
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) override;
   engine::GameObject* SpawnPowerUp(engine::Vec3 position) override;
   const GameMapLayout* Map() const override;
   // The zone counts only while it is shown (from the start of the match until it is over).
