@@ -55,8 +55,8 @@ void GameManagerCharacterMatch::SomeoneDied(int dying, int killer) {
   manager->SomeoneDied(dying, killer);
 }
 
-void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) {
-  if (manager) manager->OwnerDestructibleHit(position, size);
+void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) {
+  if (manager) manager->OwnerDestructibleHit(position, size, shape);
 }
 
 engine::GameObject* GameManagerCharacterMatch::SpawnPowerUp(engine::Vec3 position) {
@@ -95,6 +95,22 @@ bool GameManagerCharacterMatch::DisableAi() const { return manager && manager->D
 
 shooter::ControlSet* GameManagerCharacterMatch::Controls() const {
   return manager ? manager->ActiveControls() : nullptr;
+}
+
+std::vector<engine::GameObject*> GameManagerCharacterMatch::Crates() const {
+  return arena ? arena->LiveCrates() : std::vector<engine::GameObject*>{};
+}
+
+std::vector<engine::GameObject*> GameManagerCharacterMatch::TutorialDummies() const {
+  return arena ? arena->LiveDummies() : std::vector<engine::GameObject*>{};
+}
+
+void GameManagerCharacterMatch::DamageCrate(engine::GameObject& crate, int damage, int powerUps) {
+  if (arena) arena->DamageCrate(crate, damage, powerUps);
+}
+
+void GameManagerCharacterMatch::DamageDummy(engine::GameObject& dummy, int damage, int powerUps) {
+  if (arena) arena->DamageDummy(dummy, damage, powerUps);
 }
 
 void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) {

@@ -16,12 +16,15 @@
 #include "match/character/CharacterMatch.h"
 #include "match/hud/EmotePopup.h"
 #include "match/hud/OverheadBar.h"
+#include "scenes/GameManagerArenaMatch.h"
 
 namespace bb {
 
 class GameManagerCharacterMatch : public CharacterMatch {
  public:
   engine::Ref<GameManager> manager;
+  // The match's arena objects: the crates and dummies auto-aim picks among, and where shots hurt them.
+  engine::Ref<GameManagerArenaMatch> arena;
   shooter::MatchCamera* camera = nullptr;
   shooter::EffectPool* effects = nullptr;
   std::vector<KillData> multiKillMessages;
@@ -40,7 +43,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   void SomeoneDied(int dying, int killer) override;
   // The controller marks its human dead from SomeoneDied, which every client hears.
   void SetLocalPlayerDead() override {}
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override;
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) override;
   engine::GameObject* SpawnPowerUp(engine::Vec3 position) override;
   const GameMapLayout* Map() const override;
   // The zone counts only while it is shown (from the start of the match until it is over).
@@ -52,6 +55,10 @@ class GameManagerCharacterMatch : public CharacterMatch {
   shooter::ControlSet* Controls() const override;
   shooter::MatchCamera* Camera() const override { return camera; }
   shooter::EffectPool* Effects() const override { return effects; }
+  std::vector<engine::GameObject*> Crates() const override;
+  std::vector<engine::GameObject*> TutorialDummies() const override;
+  void DamageCrate(engine::GameObject& crate, int damage, int powerUps) override;
+  void DamageDummy(engine::GameObject& dummy, int damage, int powerUps) override;
   void OnCharacterStarted(PlayerController& character) override;
   void OnLocalHumanHurt() override;
   void OnPowerUpCollected(PlayerController& character) override;
