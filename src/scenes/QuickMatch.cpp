@@ -103,12 +103,13 @@ void QuickMatchDriver::Start() {
   if (net::RoomService* service = net::MainRoomService(); service && service->Nickname().empty())
     service->SetNickname(profile.PlayerName ? *profile.PlayerName : RandomNameGenerator::GetRandomName());
   if (!options.map.empty()) connector.mapPools = &ForcedPool(options.map);
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  if (!options.printResult) return;
   auto& reporter = engine::GameObject::Create("QuickMatchResult").AddComponent<ResultReporter>();
   engine::GameObject::DontDestroyOnLoad(reporter.gameObject());
   reporter.trophiesBefore = trophiesBefore_;
   reporter.quitAtEnd = options.quitAtEnd;
   reporter.map = options.map;
-  engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void QuickMatchDriver::Update() {
@@ -151,6 +152,8 @@ void RegisterQuickMatch(const QuickMatchOptions& options) {
   MatchSceneOptions match;
   match.mapOverride.clear();  // the forced map travels in the room's "map"
   match.autopilot = options.autopilot;
+  match.autopilotProfile = options.autopilotProfile;
+  match.localHumanIsBotSeat = options.localHumanIsBotSeat;
   RegisterMatchScene(match);
   engine::SceneManager::Register("QuickMatch", [] {
     engine::GameObject::Create("QuickMatch").AddComponent<QuickMatchDriver>().options = Options();
