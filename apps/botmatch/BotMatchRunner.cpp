@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "data/ProtoData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -152,6 +154,20 @@ class EmbeddedRoom {
 
 }  // namespace
 
+std::string PhaseLine(const PhaseTotals& phases, int matches, double matchSeconds) {
+  const double perMatch = matches > 0 ? 1000.0 * phases.setupSeconds / matches : 0;
+  std::string line = fmt::format("time: set-up {:.0f} ms a match ({} frames)", perMatch,
+                                 matches > 0 ? phases.setupFrames / matches : 0);
+  double total = 0;
+  for (double s : phases.seconds) total += s;
+  const double per = matchSeconds > 0 ? 1000.0 / matchSeconds : 0;
+  line += fmt::format("; per second of match {:.2f} ms:", total * per);
+  for (std::size_t i = 0; i < phases.seconds.size(); ++i)
+    line += fmt::format("{} {} {:.2f}", i == 0 ? "" : ",", engine::ToString(static_cast<engine::FramePhase>(i)),
+                        phases.seconds[i] * per);
+  return line;
+}
+
 void RegisterBotMatchScenes() {
   RegisterStartupScenes({"", false, SeatScene});
   engine::SceneManager::Register(SeatScene, BuildSeatScene);
@@ -186,6 +202,12 @@ BotMatchResult RunBotMatch(const BotMatchOptions& options, int index, const std:
     EmbeddedRoom room(app, seed + 1ull);
     while (app.Step()) {
       const engine::FrameTimings& t = app.lastFrameTimings();
+      GameManager* manager = GameManager::Instance();
+      if (manager == nullptr || !manager->GameStarted()) {
+        phases.setupSeconds += t.total;
+        ++phases.setupFrames;
+        continue;
+      }
       for (std::size_t i = 0; i < phases.seconds.size(); ++i) phases.seconds[i] += t.seconds[i];
       ++phases.frames;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "BotMatchOptions.h"
 #include "BotMatchReport.h"
@@ -12,11 +13,17 @@
 
 namespace bb {
 
-// Seconds per frame phase summed over a match, measured on the system clock.
+// Where the real time of the matches went, on the system clock: the frames before the match clock starts
+// (start-up, room, map build, countdown) as set-up, and per frame phase the frames of the match itself.
 struct PhaseTotals {
+  double setupSeconds = 0;
+  long setupFrames = 0;
   std::array<double, static_cast<std::size_t>(engine::FramePhase::Count)> seconds{};
   long frames = 0;
 };
+
+// "time: set-up 41 ms a match (190 frames); per match second 5.1 ms: Physics 3.0, Updates 1.2, ..."
+std::string PhaseLine(const PhaseTotals& phases, int matches, double matchSeconds);
 
 // Registers the scenes a bot match needs. Call once, before the first RunBotMatch.
 void RegisterBotMatchScenes();

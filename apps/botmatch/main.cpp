@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   speed.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   speed.cpuSeconds = CpuSeconds() - cpuStart;
   std::fputs(bb::BotMatchSummary(results, speed).c_str(), stdout);
+  double matchSeconds = 0;
+  for (const bb::BotMatchResult& r : results) matchSeconds += r.matchSeconds;
+  std::printf("%s\n", bb::PhaseLine(phases, static_cast<int>(results.size()), matchSeconds).c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return code;
