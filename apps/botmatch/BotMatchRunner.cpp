@@ -31,6 +31,8 @@ constexpr const char* SeatScene = "BotMatchSeat";
 // The seven bot seats take entries 0 to 6 of the profile set; the local seat asks for the next one, which
 // the set does not have, so it gets a random entry of the set, as a bot past the list would.
 constexpr int LocalSeatIndex = 7;
+// Start-up, room, map and countdown take a few seconds; a minute of frames without a match clock is a fault.
+constexpr long MaxSetupFrames = 60 * 60;
 
 struct RunState {
   BotMatchOptions options;
@@ -200,12 +202,18 @@ BotMatchResult RunBotMatch(const BotMatchOptions& options, int index, const std:
     engine::Application app(config);
     engine::PhysicsWorld physics(&app);
     EmbeddedRoom room(app, seed + 1ull);
+    long setupFrames = 0;
     while (app.Step()) {
       const engine::FrameTimings& t = app.lastFrameTimings();
       GameManager* manager = GameManager::Instance();
       if (manager == nullptr || !manager->GameStarted()) {
         phases.setupSeconds += t.total;
         ++phases.setupFrames;
+        // A match that never starts (no such map, no game data) is given up, not waited for.
+        if (++setupFrames > MaxSetupFrames) {
+          engine::Log::Error(Log, "the match did not start within {} frames", MaxSetupFrames);
+          break;
+        }
         continue;
       }
       for (std::size_t i = 0; i < phases.seconds.size(); ++i) phases.seconds[i] += t.seconds[i];
