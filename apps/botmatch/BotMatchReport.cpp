@@ -68,9 +68,8 @@ std::string BotMatchSummary(const std::vector<BotMatchResult>& results, const Bo
   const double perWall = speed.wallSeconds > 0 ? matchSeconds / speed.wallSeconds : 0;
   const double perCpu = speed.cpuSeconds > 0 ? matchSeconds / speed.cpuSeconds : 0;
   out += fmt::format(
-      "speed: {:.1f} s of match in {:.2f} s wall, {:.2f} s CPU: {:.0f}x real time ({:.0f}x per CPU second), "
-      "a 3-minute match in {:.2f} s of CPU\n",
-      matchSeconds, speed.wallSeconds, speed.cpuSeconds, perWall, perCpu, perCpu > 0 ? 180.0 / perCpu : 0.0);
+      "speed: {:.1f} s of match in {:.2f} s wall, {:.2f} s CPU: {:.0f}x real time ({:.0f}x per CPU second)\n",
+      matchSeconds, speed.wallSeconds, speed.cpuSeconds, perWall, perCpu);
   return out;
 }
 

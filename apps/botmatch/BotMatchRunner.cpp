@@ -163,7 +163,9 @@ std::string PhaseLine(const PhaseTotals& phases, int matches, double matchSecond
   double total = 0;
   for (double s : phases.seconds) total += s;
   const double per = matchSeconds > 0 ? 1000.0 / matchSeconds : 0;
-  line += fmt::format("; per second of match {:.2f} ms:", total * per);
+  // A three-minute match costs one set-up and 180 seconds of frames at the rate measured.
+  line += fmt::format("; a 3-minute match {:.0f} ms; per second of match {:.2f} ms:", perMatch + 180 * total * per,
+                      total * per);
   for (std::size_t i = 0; i < phases.seconds.size(); ++i)
     line += fmt::format("{} {} {:.2f}", i == 0 ? "" : ",", engine::ToString(static_cast<engine::FramePhase>(i)),
                         phases.seconds[i] * per);

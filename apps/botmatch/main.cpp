@@ -15,6 +15,7 @@
 #include "BotMatchReport.h"
 #include "BotMatchRunner.h"
 #include "engine/log/Log.h"
+#include "engine/terrain/DestructibleTerrain.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bb::RegisterBotMatchScenes();
+  // Every match builds the same map: its picture is decoded once.
+  engine::DestructibleTerrain::KeepLastDecodedImage(true);
   std::vector<bb::BotMatchResult> results;
   bb::PhaseTotals phases;
   const auto wallStart = std::chrono::steady_clock::now();
