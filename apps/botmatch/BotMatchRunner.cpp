@@ -116,6 +116,7 @@ void BuildSeatScene() {
   quick.autopilot = true;
   quick.autopilotProfile = seat.AiProfileId;
   quick.localHumanIsBotSeat = true;
+  quick.roomOfOwn = true;  // the trophy count only picks the bots' profiles: nobody else is looked for
   RegisterQuickMatch(quick);
   auto& watcher = engine::GameObject::Create("BotMatchWatcher").AddComponent<BotMatchWatcher>();
   engine::GameObject::DontDestroyOnLoad(watcher.gameObject());

@@ -1,6 +1,7 @@
 #include "scenes/QuickMatch.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "data/ProtoData.h"
 #include "engine/core/Application.h"
@@ -124,7 +125,10 @@ void QuickMatchDriver::Update() {
     if (service->State() != net::ClientState::ConnectedToMaster || !service->IsConnectedAndReady()) return;
     searchStarted_ = true;
     const std::int32_t trophies = PlayerModel::Instance().Trophies;
-    searching_ = connector->StartMatchmaking(trophies) == MatchSearch::SearchForPlayers;
+    const MatchSearch search = options.roomOfOwn
+                                   ? connector->StartMatchmaking(trophies, std::numeric_limits<std::int32_t>::max())
+                                   : connector->StartMatchmaking(trophies);
+    searching_ = search == MatchSearch::SearchForPlayers;
     engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own",
                       trophies);
     return;

@@ -21,6 +21,7 @@ struct QuickMatchOptions {
   bool printResult = true;  // the one line (and the quit with quitAtEnd) when the rank is decided
   int autopilotProfile = 3;
   bool localHumanIsBotSeat = false;  // the match goes on after the local human's death (bot matches)
+  bool roomOfOwn = false;  // a room of one's own with bots whatever the trophy count (bot matches)
 };
 
 // Registers the scene "QuickMatch" and the match scene with the map forced when asked.
