@@ -388,14 +388,18 @@ void GameManager::StepFrame(float frameTime) {
   const std::vector<CharacterStatus> statuses = Statuses();
   const CharacterCounts counts = CountCharacters(statuses);
   if (r->InRoom() && bb::AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
-  MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime, currentMap_->gameLength};
+  CharacterCounts endCounts = counts;
+  if (localHumanIsBotSeat) endCounts.livingHumans = endCounts.living;
+  MatchSnapshot snapshot{endCounts,          allPlayersSpawned_,         gameStarted_, false,
+                         clock_.elapsedTime, currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
-  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, dead_) || counts.livingHumans > 0;
+  const bool deathEnds = dead_ && !localHumanIsBotSeat;
+  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, deathEnds) || counts.livingHumans > 0;
   if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
     PublishRankings();
   // 8. Game over; 9. the finishing rank.
   if (!isGameOver_) {
-    isGameOver_ = rules_->IsGameOver(rankingsArrived, dead_);
+    isGameOver_ = rules_->IsGameOver(rankingsArrived, deathEnds);
     DecideFinishingRank();
   }
 }

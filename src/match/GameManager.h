@@ -77,6 +77,11 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   std::string mapOverride;
   // The scene to go back to when there is no "MainMenu"; empty: the environment's first scene.
   std::string fallbackScene;
+  // Unattended bot matches, where the bot brain drives the local human: it counts as one more bot seat. Its
+  // death does not end the match for this client (clock, zone and bots go on) and the end test counts
+  // fighters as if all were bots, so the master publishes the rankings when the last one stands. Its own
+  // finishing rank is still decided at its death.
+  bool localHumanIsBotSeat = false;
 
   // Raised once, when this client's finishing rank is decided: rank and trophies gained.
   engine::UiEvent<int, int> onFinishingRank;

@@ -1,6 +1,7 @@
 #include "scenes/QuickMatch.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "data/ProtoData.h"
 #include "engine/core/Application.h"
@@ -103,12 +104,13 @@ void QuickMatchDriver::Start() {
   if (net::RoomService* service = net::MainRoomService(); service && service->Nickname().empty())
     service->SetNickname(profile.PlayerName ? *profile.PlayerName : RandomNameGenerator::GetRandomName());
   if (!options.map.empty()) connector.mapPools = &ForcedPool(options.map);
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  if (!options.printResult) return;
   auto& reporter = engine::GameObject::Create("QuickMatchResult").AddComponent<ResultReporter>();
   engine::GameObject::DontDestroyOnLoad(reporter.gameObject());
   reporter.trophiesBefore = trophiesBefore_;
   reporter.quitAtEnd = options.quitAtEnd;
   reporter.map = options.map;
-  engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void QuickMatchDriver::Update() {
@@ -123,7 +125,10 @@ void QuickMatchDriver::Update() {
     if (service->State() != net::ClientState::ConnectedToMaster || !service->IsConnectedAndReady()) return;
     searchStarted_ = true;
     const std::int32_t trophies = PlayerModel::Instance().Trophies;
-    searching_ = connector->StartMatchmaking(trophies) == MatchSearch::SearchForPlayers;
+    const MatchSearch search = options.roomOfOwn
+                                   ? connector->StartMatchmaking(trophies, std::numeric_limits<std::int32_t>::max())
+                                   : connector->StartMatchmaking(trophies);
+    searching_ = search == MatchSearch::SearchForPlayers;
     engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own",
                       trophies);
     return;
@@ -151,6 +156,8 @@ void RegisterQuickMatch(const QuickMatchOptions& options) {
   MatchSceneOptions match;
   match.mapOverride.clear();  // the forced map travels in the room's "map"
   match.autopilot = options.autopilot;
+  match.autopilotProfile = options.autopilotProfile;
+  match.localHumanIsBotSeat = options.localHumanIsBotSeat;
   RegisterMatchScene(match);
   engine::SceneManager::Register("QuickMatch", [] {
     engine::GameObject::Create("QuickMatch").AddComponent<QuickMatchDriver>().options = Options();

@@ -18,6 +18,10 @@ struct QuickMatchOptions {
   std::string map;   // a map name of the map table; empty: the map pools'
   bool quitAtEnd = true;
   bool autopilot = false;  // every match's local human is driven by the bot brain (--autoplay)
+  bool printResult = true;  // the one line (and the quit with quitAtEnd) when the rank is decided
+  int autopilotProfile = 3;
+  bool localHumanIsBotSeat = false;  // the match goes on after the local human's death (bot matches)
+  bool roomOfOwn = false;  // a room of one's own with bots whatever the trophy count (bot matches)
 };
 
 // Registers the scene "QuickMatch" and the match scene with the map forced when asked.
