@@ -31,6 +31,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "sandbox/WeaponsRangeScene.h"
 #include "scenes/CustomGamesScene.h"
 #include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
@@ -52,6 +53,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterCustomGamesScene();
   bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
+  shooter::RegisterWeaponsRangeScene(options.autoplay);
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
     auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
