@@ -24,8 +24,8 @@ namespace shooter {
 namespace {
 
 constexpr const char* Keys =
-    "1 2 3  hero     + -  level     Return or tap the right stick  shoot\n"
-    "A D  walk     S W + move  dig     Space  jump, hold to fly     G  grenade     E  melee";
+    "1 2 3 hero   ·   + - level   ·   Return shoot\n"
+    "A D walk   ·   S W dig   ·   Space jump, hold to fly";
 constexpr const char* SelectedButton = "ButtonOrange";
 constexpr const char* OtherButton = "ButtonBlue";
 
@@ -91,7 +91,7 @@ std::string WeaponsRangeHud::ClipLine() const {
   if (left >= size) return line + "   ready";
   const float reload = gun->settings.clipReloadTime > 0 ? fire.ClipReloadStatus() / gun->settings.clipReloadTime : 1;
   const int percent = std::clamp(static_cast<int>(reload * 100), 0, 99);
-  return line + fmt::format("   reloading {}%  ({:.1f} s a round)", percent, gun->settings.clipReloadTime);
+  return line + fmt::format("   reloading {}%   {:.1f} s a round", percent, gun->settings.clipReloadTime);
 }
 
 std::string WeaponsRangeHud::StatsLine() const {
@@ -198,23 +198,23 @@ WeaponsRangeHud& WeaponsRangeHud::Build(engine::GameObject& canvas, WeaponsRange
   hud.floating = floating;
 
   // The hero panel, top left.
-  engine::GameObject& panel = bb::HudPicture("HeroPanel", root, {}, {640, 260}, "HudPlate");
+  engine::GameObject& panel = bb::HudPicture("HeroPanel", root, {}, {740, 260}, "HudPlate");
   Anchor(panel, {0, 1}, {0, 1}, {28, -28});
-  engine::GameObject& portrait = bb::HudPicture("Portrait", panel, {-230, 36}, {150, 150}, "HeroIconMottlewhisk");
+  engine::GameObject& portrait = bb::HudPicture("Portrait", panel, {-278, 36}, {150, 150}, "HeroIconMottlewhisk");
   portrait.GetComponent<engine::Image>()->preserveAspect = true;
   hud.portrait = portrait.GetComponent<engine::Image>();
-  hud.heroName = TextOf(bb::HudLabel("HeroName", panel, {75, 88}, {420, 50}, "", 42, engine::Color::White(),
+  hud.heroName = TextOf(bb::HudLabel("HeroName", panel, {50, 88}, {510, 50}, "", 42, engine::Color::White(),
                                      engine::TextAlign::Left));
-  hud.levelText = TextOf(bb::HudLabel("Level", panel, {75, 44}, {420, 40}, "", 30, bb::HudGold, engine::TextAlign::Left));
-  engine::GameObject& gunIcon = bb::HudPicture("GunIcon", panel, {-80, -2}, {110, 46}, "BurstRifleIcon", {},
+  hud.levelText = TextOf(bb::HudLabel("Level", panel, {50, 44}, {510, 40}, "", 30, bb::HudGold, engine::TextAlign::Left));
+  engine::GameObject& gunIcon = bb::HudPicture("GunIcon", panel, {-130, -2}, {110, 46}, "BurstRifleIcon", {},
                                                engine::Color::Clear());
   gunIcon.GetComponent<engine::Image>()->preserveAspect = true;
   hud.gunIcon = gunIcon.GetComponent<engine::Image>();
-  hud.gunText = TextOf(bb::HudLabel("Gun", panel, {135, -2}, {310, 40}, "", 26, engine::Color::White(),
+  hud.gunText = TextOf(bb::HudLabel("Gun", panel, {105, -2}, {390, 40}, "", 26, engine::Color::White(),
                                     engine::TextAlign::Left, false));
-  hud.clipText = TextOf(bb::HudLabel("Clip", panel, {0, -62}, {580, 36}, "", 27, engine::Color::White(),
+  hud.clipText = TextOf(bb::HudLabel("Clip", panel, {0, -62}, {680, 36}, "", 27, engine::Color::White(),
                                      engine::TextAlign::Left, false));
-  hud.statsText = TextOf(bb::HudLabel("Stats", panel, {0, -102}, {580, 36}, "", 27, bb::HudGold,
+  hud.statsText = TextOf(bb::HudLabel("Stats", panel, {0, -102}, {680, 36}, "", 27, bb::HudGold,
                                       engine::TextAlign::Left));
 
   // The hero buttons and the level row, top right.
@@ -245,11 +245,12 @@ WeaponsRangeHud& WeaponsRangeHud::Build(engine::GameObject& canvas, WeaponsRange
   engine::GameObject& levelPlate = bb::HudPicture("LevelPlate", picker, {0, -62}, {220, 72}, "HudPlate");
   hud.levelButtonText = TextOf(bb::HudLabel("LevelValue", levelPlate, {}, {210, 60}, "", 34, bb::HudGold));
 
-  // The keys, at the top between the panel and the buttons.
-  engine::GameObject& keys = bb::HudLabel("Keys", root, {}, {760, 80}, Keys, 21, engine::Color::White(),
+  // The keys, on a plate at the bottom between the move stick and the action buttons.
+  engine::GameObject& keysPlate = bb::HudPicture("KeysPlate", root, {}, {760, 92}, "HudPlate");
+  Anchor(keysPlate, {0.5f, 0}, {0.5f, 0}, {-120, 24});
+  engine::GameObject& keys = bb::HudLabel("Keys", keysPlate, {}, {740, 84}, Keys, 25, engine::Color::White(),
                                           engine::TextAlign::Center, false);
   TextOf(keys)->wrap = true;
-  Anchor(keys, {0.5f, 1}, {0.5f, 1}, {-10, -26});
   return hud;
 }
 

@@ -142,7 +142,8 @@ void WeaponsRangeMatch::PlaceTarget(RangeTarget& target) {
   } else if (ctx == nullptr || ctx->room() == nullptr || (offline && offline())) {
     object = engine::Prefabs::Instantiate(prefab, target.position);
   } else {
-    return;  // the room is not joined yet: the target waits for it
+    target.respawnIn = 0;  // the room is not joined yet: the target goes up as soon as it is
+    return;
   }
   if (object == nullptr) {
     engine::Log::Warning(kLog, "cannot place a {} at ({:.1f}, {:.1f})",

@@ -64,6 +64,10 @@ int LostHp(const WeaponsRangeMatch& range) {
 }
 
 class WeaponsRangeInRoom : public ::testing::Test {
+ public:
+  // Frames from the room's join until every target stood.
+  int framesToTargets = -1;
+
  protected:
   void SetUp() override {
     engine::ApplicationConfig config;
@@ -75,6 +79,17 @@ class WeaponsRangeInRoom : public ::testing::Test {
     ASSERT_TRUE(room->started);
     shooter::RegisterWeaponsRangeScene();
     engine::SceneManager::LoadScene("WeaponsRange");
+    ASSERT_TRUE(StepUntil([&] {
+      auto* session = engine::GameObject::FindObjectOfType<shooter::SandboxRoom>();
+      return session && session->joined();
+    }));
+    for (int frame = 0; frame < 600 && framesToTargets < 0; ++frame) {
+      range = engine::GameObject::FindObjectOfType<WeaponsRangeMatch>();
+      bool all = range != nullptr;
+      for (std::size_t i = 0; all && i < range->targets.size(); ++i) all = range->TargetAt(i) != nullptr;
+      if (all) framesToTargets = frame;
+      else app->Step();
+    }
     ASSERT_TRUE(StepUntil([&] {
       range = engine::GameObject::FindObjectOfType<WeaponsRangeMatch>();
       return range && range->Hero() && range->TargetAt(0);
@@ -147,6 +162,8 @@ TEST_F(WeaponsRangeInRoom, EachHerosGunDamagesADummyByItsDamageAtTheChosenLevel)
 }
 
 TEST_F(WeaponsRangeInRoom, ABrokenTargetComesBackWholeAtItsPointAndACrateLeavesOnePickup) {
+  EXPECT_GE(framesToTargets, 0);
+  EXPECT_LT(framesToTargets, 10) << "the targets go up as the room lets the range in, not a respawn later";
   for (std::size_t index : {std::size_t{0}, std::size_t{3}}) {
     const RangeTargetKind kind = range->targets[index].kind;
     SCOPED_TRACE(kind == RangeTargetKind::Dummy ? "dummy" : "crate");
