@@ -169,7 +169,9 @@ int main(int argc, char** argv) {
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
   if (!engine::SceneManager::Has(firstScene)) {
-    std::fprintf(stderr, "burrowbrawl: no scene named '%s'\n", firstScene.c_str());
+    std::string known;
+    for (const std::string& name : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "burrowbrawl: no scene named '%s' (scenes: %s)\n", firstScene.c_str(), known.c_str());
     return 2;
   }
   try {

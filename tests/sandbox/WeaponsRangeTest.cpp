@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Selectable.h"
 #include "match/arena/HitPointTarget.h"
 #include "match/arena/PowerUpCrate.h"
 #include "match/arena/TutorialDummyEnemy.h"
@@ -210,6 +211,22 @@ TEST_F(WeaponsRangeInRoom, HeroAndLevelStayWithinTheGameDataAndTheSameChoiceKeep
   EXPECT_EQ(range->heroType, 2) << "there is no eighth hero";
   ASSERT_TRUE(StepUntil([&] { return range->Hero() && range->Hero()->level() == 1; }));
   EXPECT_EQ(engine::GameObject::FindObjectsOfType<bb::PlayerController>().size(), 1u) << "one character at a time";
+
+  // The on-screen buttons do what the keys do.
+  auto press = [](const std::string& name) {
+    for (auto* button : engine::GameObject::FindObjectsOfType<engine::Button>())
+      if (button->gameObject().name == name) return button->Press(), true;
+    return false;
+  };
+  ASSERT_TRUE(press("Hero1"));
+  ASSERT_TRUE(press("LevelUp"));
+  ASSERT_TRUE(press("LevelUp"));
+  ASSERT_TRUE(press("LevelDown"));
+  EXPECT_EQ(range->heroType, 1);
+  EXPECT_EQ(range->level, 2);
+  EXPECT_TRUE(StepUntil([&] {
+    return range->Hero() && range->Hero()->currentHeroType == 1 && range->Hero()->level() == 2;
+  })) << "the Rifler comes in at level 2";
 }
 
 // Without a room client the targets are local objects and the hits land on them directly.
