@@ -210,7 +210,7 @@ WeaponsRangeHud& WeaponsRangeHud::Build(engine::GameObject& canvas, WeaponsRange
                                                engine::Color::Clear());
   gunIcon.GetComponent<engine::Image>()->preserveAspect = true;
   hud.gunIcon = gunIcon.GetComponent<engine::Image>();
-  hud.gunText = TextOf(bb::HudLabel("Gun", panel, {105, -2}, {390, 40}, "", 26, engine::Color::White(),
+  hud.gunText = TextOf(bb::HudLabel("Gun", panel, {125, -2}, {370, 40}, "", 26, engine::Color::White(),
                                     engine::TextAlign::Left, false));
   hud.clipText = TextOf(bb::HudLabel("Clip", panel, {0, -62}, {680, 36}, "", 27, engine::Color::White(),
                                      engine::TextAlign::Left, false));

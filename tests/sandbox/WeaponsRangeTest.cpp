@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/terrain/DestructibleTerrain.h"
 #include "engine/ui/Selectable.h"
 #include "match/arena/HitPointTarget.h"
 #include "match/arena/PowerUpCrate.h"
@@ -33,10 +35,14 @@ using shooter::WeaponsRangeMatch;
 // One pull of the trigger, auto-aimed as a tap on the aim stick is, on the next fixed step after Pull.
 class TriggerFinger : public shooter::InputSource {
  public:
+  // Without an aim the shot picks its own target; with one it flies that way.
+  engine::Vec2 aim;
   void Pull() { pending_ = true; }
   shooter::CharacterInput TakeStepInput() override {
     shooter::CharacterInput in;
-    in.shootPressed = in.shootHeld = in.autoAim = pending_;
+    in.aim = aim;
+    in.shootPressed = in.shootHeld = pending_;
+    in.autoAim = pending_ && aim.SqrLength() == 0;
     pending_ = false;
     return in;
   }
@@ -227,6 +233,34 @@ TEST_F(WeaponsRangeInRoom, HeroAndLevelStayWithinTheGameDataAndTheSameChoiceKeep
   EXPECT_TRUE(StepUntil([&] {
     return range->Hero() && range->Hero()->currentHeroType == 1 && range->Hero()->level() == 2;
   })) << "the Rifler comes in at level 2";
+}
+
+TEST_F(WeaponsRangeInRoom, TheSoilWallStopsAShotAtTheDummyItCoversAndTakesItsCut) {
+  range->SwitchHero(2, 1);
+  ASSERT_TRUE(StepUntil([&] { return range->Hero() && range->Hero()->currentHeroType == 2 && range->Hero()->curWeapon(); }));
+  engine::DestructibleTerrain* wall = nullptr;
+  for (engine::DestructibleTerrain* piece : engine::DestructibleTerrain::All())
+    if (piece->gameObject().name == "SoilWall") wall = piece;
+  ASSERT_NE(wall, nullptr);
+  const std::uint64_t whole = wall->MaskHash();
+  ASSERT_NE(whole, 0u);
+  // Between the last open dummy and the wall, shooting straight at the wall and the dummy behind it.
+  bb::PlayerController* hero = range->Hero();
+  const std::size_t covered = range->targets.size() - 1;
+  ASSERT_GT(range->targets[covered].position.x, shooter::RangeLayout::WallX);
+  const engine::Vec3 at = hero->transform().position();
+  hero->GetComponent<engine::Rigidbody2D>()->SetPosition({shooter::RangeLayout::WallX - 1.2f, at.y + 0.3f});
+  Frames(40);
+  auto& finger = engine::GameObject::Create("Finger").AddComponent<TriggerFinger>();
+  finger.aim = {1, 0};
+  hero->input = &finger;
+  Frames(5);
+  finger.Pull();
+  ASSERT_TRUE(StepUntil([&] { return range->Stats().shots == 1; }, 60));
+  Frames(60);
+  EXPECT_EQ(range->Stats().hits, 0);
+  EXPECT_EQ(LostHp(*range), 0) << "the dummy behind the wall is whole";
+  EXPECT_NE(wall->MaskHash(), whole) << "the shot cut into the wall";
 }
 
 // Without a room client the targets are local objects and the hits land on them directly.
