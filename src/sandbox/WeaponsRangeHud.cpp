@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 
 #include <fmt/format.h>
 

@@ -29,19 +29,19 @@ constexpr float DummyAimHeight = 1.0f;
 // A crate's position is its centre; its pickup lies on the ground under it.
 constexpr float CrateHalfHeight = 0.65f;
 
-bb::HitPointTarget* TargetOf(engine::GameObject* object) {
+bb::HitPointTarget* HitPointsOf(const engine::GameObject* object) {
   return object && !object->destroyed() ? object->GetComponent<bb::HitPointTarget>() : nullptr;
 }
 
 // A target on its point that has not broken (it may not have started yet).
 bool Standing(const engine::GameObject* object) {
-  const bb::HitPointTarget* target = TargetOf(const_cast<engine::GameObject*>(object));
+  const bb::HitPointTarget* target = HitPointsOf(object);
   return target && !target->IsDead();
 }
 
 // A standing target that has its hit points (from its first frame on): hits count from then.
 bool Ready(const engine::GameObject* object) {
-  const bb::HitPointTarget* target = TargetOf(const_cast<engine::GameObject*>(object));
+  const bb::HitPointTarget* target = HitPointsOf(object);
   return target && !target->IsDead() && target->Hp() > 0;
 }
 
@@ -185,7 +185,7 @@ void WeaponsRangeMatch::DamageDummy(engine::GameObject& dummy, int damage, int p
 }
 
 void WeaponsRangeMatch::HitTarget(engine::GameObject& object, int damage, int powerUps) {
-  bb::HitPointTarget* target = TargetOf(&object);
+  bb::HitPointTarget* target = HitPointsOf(&object);
   if (target == nullptr || target->IsDead() || target->Hp() <= 0) return;
   ++stats_.hits;
   stats_.damage += std::max(0, bb::PowerUpDamage(damage, powerUps));
