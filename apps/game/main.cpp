@@ -31,6 +31,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "sandbox/WeaponsRangeScene.h"
 #include "scenes/CustomGamesScene.h"
 #include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
@@ -52,6 +53,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterCustomGamesScene();
   bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
+  shooter::RegisterWeaponsRangeScene(options.autoplay);
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
     auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
@@ -167,7 +169,9 @@ int main(int argc, char** argv) {
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
   if (!engine::SceneManager::Has(firstScene)) {
-    std::fprintf(stderr, "burrowbrawl: no scene named '%s'\n", firstScene.c_str());
+    std::string known;
+    for (const std::string& name : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "burrowbrawl: no scene named '%s' (scenes: %s)\n", firstScene.c_str(), known.c_str());
     return 2;
   }
   try {
