@@ -1,0 +1,108 @@
+#include "MatchReport.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/terrain/DestructibleTerrain.h"
+#include "match/GameManager.h"
+#include "meta/PlayerModel.h"
+#include "platform/RoomService.h"
+
+namespace bb {
+namespace {
+
+// FNV-1a over the terrain pieces' names and mask hashes, in creation order (the scene builder's, alike on
+// every client).
+std::uint64_t TerrainHash(const engine::World& world) {
+  std::uint64_t value = 0xcbf29ce484222325ull;
+  auto add = [&value](std::uint64_t byte) {
+    value ^= byte;
+    value *= 0x100000001b3ull;
+  };
+  for (const engine::GameObject* object : world.Objects()) {
+    if (object->destroyed()) continue;
+    for (const auto* terrain : object->GetComponents<engine::DestructibleTerrain>()) {
+      for (unsigned char c : object->name) add(c);
+      const std::uint64_t hash = terrain->MaskHash();
+      for (int i = 0; i < 8; ++i) add((hash >> (8 * i)) & 0xff);
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+void MatchReport::Install() {
+  auto& object = engine::GameObject::Create("MatchReport");
+  object.AddComponent<MatchReport>();
+  engine::GameObject::DontDestroyOnLoad(object);
+}
+
+void MatchReport::Update() {
+  GameManager* live = GameManager::Instance();
+  if (observing_ && (!match_ || match_.get() != live)) Print();
+  if (live == nullptr || live->destroyed()) return;
+  if (!observing_) {
+    match_ = engine::Ref<GameManager>(live);
+    observing_ = true;
+    cuts_ = -1;
+    rank_ = -1;
+    rankings_.clear();
+    start_ = 0;
+    room_.clear();
+    actor_ = 0;
+  }
+  Observe(*live);
+}
+
+void MatchReport::Observe(GameManager& match) {
+  if (net::RoomService* room = net::MainRoomService(); room && room->InRoom()) {
+    room_ = room->RoomName();
+    if (const net::Player* local = room->LocalPlayer()) actor_ = local->actorNumber;
+  }
+  if (match.CountdownStarted()) start_ = match.GameStartsIn();
+  if (!match.PlayerRankings().empty()) {
+    rankings_.clear();
+    for (int id : match.PlayerRankings()) {
+      if (!rankings_.empty()) rankings_ += ',';
+      rankings_ += std::to_string(id);
+    }
+  }
+  if (match.FinishingPosition() <= 0) return;
+  if (rank_ <= 0) {
+    rank_ = match.FinishingPosition();
+    const PlayerModel& profile = PlayerModel::Instance();
+    trophies_ = profile.Trophies;
+    played_ = profile.MatchesPlayed;
+  }
+  // Hashing every mask costs a pass over its pixels: only once the rank is decided, and only when a cut
+  // has landed since.
+  if (match.TerrainCuts() != cuts_) {
+    cuts_ = match.TerrainCuts();
+    terrain_ = TerrainHash(engine::World::Current());
+  }
+}
+
+void MatchReport::Print() {
+  observing_ = false;
+  if (rank_ <= 0) {
+    const PlayerModel& profile = PlayerModel::Instance();
+    trophies_ = profile.Trophies;
+    played_ = profile.MatchesPlayed;
+  }
+  const std::string line =
+      fmt::format("match-report: room {} start {:.6f} actor {} rank {} trophies {} played {} rankings {} cuts {} "
+                  "terrain {:016x}\n",
+                  room_.empty() ? "-" : room_, start_, actor_, rank_, trophies_, played_, rankings_.empty() ? "-" : rankings_, cuts_, terrain_);
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void MatchReport::OnDestroy() {
+  if (observing_) Print();
+}
+
+}  // namespace bb
