@@ -54,6 +54,11 @@ void MatchReport::Update() {
     start_ = 0;
     room_.clear();
     actor_ = 0;
+    // A run that quits in the frame its rank is decided (--quick-match) sees no Update after it. The
+    // reporter lives for the whole run, so it outlives every match it listens to.
+    live->onFinishingRank.AddListener([this](int, int) {
+      if (GameManager* match = match_.get()) Observe(*match);
+    });
   }
   Observe(*live);
 }
@@ -62,7 +67,9 @@ void MatchReport::Observe(GameManager& match) {
   if (net::RoomService* room = net::MainRoomService(); room && room->InRoom()) {
     room_ = room->RoomName();
     if (const net::Player* local = room->LocalPlayer()) actor_ = local->actorNumber;
+    ping_ = room->PingMs();
   }
+  seconds_ = match.TimeElapsed();
   if (match.CountdownStarted()) start_ = match.GameStartsIn();
   if (!match.PlayerRankings().empty()) {
     rankings_.clear();
@@ -95,8 +102,8 @@ void MatchReport::Print() {
   }
   const std::string line =
       fmt::format("match-report: room {} start {:.6f} actor {} rank {} trophies {} played {} rankings {} cuts {} "
-                  "terrain {:016x}\n",
-                  room_.empty() ? "-" : room_, start_, actor_, rank_, trophies_, played_, rankings_.empty() ? "-" : rankings_, cuts_, terrain_);
+                  "terrain {:016x} ping {} seconds {:.1f}\n",
+                  room_.empty() ? "-" : room_, start_, actor_, rank_, trophies_, played_, rankings_.empty() ? "-" : rankings_, cuts_, terrain_, ping_, seconds_);
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

@@ -35,6 +35,8 @@ std::optional<MatchReportLine> ParseMatchReport(std::string_view line) {
     report.rankings = fields["rankings"];
     report.cuts = std::stoi(fields["cuts"]);
     report.terrain = fields["terrain"];
+    if (fields.contains("ping")) report.ping = std::stoi(fields["ping"]);
+    if (fields.contains("seconds")) report.seconds = std::stod(fields["seconds"]);
   } catch (const std::exception&) {
     return std::nullopt;
   }

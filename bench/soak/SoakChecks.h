@@ -21,6 +21,8 @@ struct MatchReportLine {
   std::string rankings;  // "-" when none reached that client
   int cuts = -1;
   std::string terrain;
+  int ping = -1;       // the client's smoothed round trip, ms
+  double seconds = 0;  // the match clock when the client left
   std::string Key() const { return room + " @" + start; }
 };
 

@@ -43,7 +43,23 @@ struct Options {
   std::string server = BB_ROOMSERVER_PATH;
   bool fast = true;
   bool keep = false;
+  int matches = 0;           // above 0: stop once every client has reported this many matches
+  std::string host = "127.0.0.1";  // the server's address, for it and for the clients
+  std::vector<std::string> serverWrap;  // words run before the server (ip netns exec NS)
+  std::vector<std::string> clientWrap;  // before each client; {N} becomes its number from 1
 };
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    const std::size_t end = space == std::string::npos ? text.size() : space;
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
 
 const char* Usage() {
   return "usage: soak [options]\n"
@@ -57,6 +73,10 @@ const char* Usage() {
          "  --real-time        games paced by the real clock instead of --fast\n"
          "  --game PATH        the game binary (default: this build's)\n"
          "  --server PATH      the room server binary (default: this build's)\n"
+         "  --matches N        stop once every client has reported N matches (and within --minutes)\n"
+         "  --host ADDRESS     the server listens on this address and the clients go there (127.0.0.1)\n"
+         "  --wrap-server CMD  run the server under these words (as \"ip netns exec NS\")\n"
+         "  --wrap-client CMD  run each client under these words; {N} is the client's number from 1\n"
          "  --keep             keep the work folder (profiles, logs); it is kept anyway when a check fails\n"
          "  --help             this text\n";
 }
@@ -87,6 +107,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.game = next();
     } else if (arg == "--server") {
       options.server = next();
+    } else if (arg == "--matches") {
+      options.matches = std::stoi(next());
+    } else if (arg == "--host") {
+      options.host = next();
+    } else if (arg == "--wrap-server") {
+      options.serverWrap = Words(next());
+    } else if (arg == "--wrap-client") {
+      options.clientWrap = Words(next());
     } else if (arg == "--keep") {
       options.keep = true;
     } else {
@@ -127,7 +155,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  execv(args[0], args.data());
+  execvp(args[0], args.data());
   std::fprintf(stderr, "soak: cannot run %s: %s\n", args[0], std::strerror(errno));
   _exit(127);
 }
@@ -213,7 +241,9 @@ int main(int argc, char** argv) {
 
   // The server on a free loopback port, which it names in its log.
   const std::string serverLog = work + "/server.log";
-  const pid_t server = Spawn({options.server, "--port", "0", "--host", "127.0.0.1"}, {}, -1, serverLog);
+  std::vector<std::string> serverArgs = options.serverWrap;
+  for (const char* a : {options.server.c_str(), "--port", "0", "--host", options.host.c_str()}) serverArgs.push_back(a);
+  const pid_t server = Spawn(serverArgs, {}, -1, serverLog);
   std::string port;
   for (int i = 0; i < 100 && port.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -235,9 +265,15 @@ int main(int argc, char** argv) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = {options.game, "--headless", "--autoplay", "--match-report", "--map",
-                                     options.map,  "--server",   "127.0.0.1:" + port, "--seed",
+                                     options.map,  "--server",   options.host + ":" + port, "--seed",
                                      std::to_string(1000 * (c.index + 1) + c.restarts)};
     if (options.fast) args.insert(args.begin() + 1, "--fast");
+    std::vector<std::string> wrap;
+    for (std::string word : options.clientWrap) {
+      if (const auto at = word.find("{N}"); at != std::string::npos) word.replace(at, 3, std::to_string(c.index + 1));
+      wrap.push_back(word);
+    }
+    args.insert(args.begin(), wrap.begin(), wrap.end());
     c.pid = Spawn(args, {"BURROW_DATA_DIR=" + c.folder, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, fds[1],
                   c.folder + "/game.log");
     close(fds[1]);
@@ -276,8 +312,9 @@ int main(int argc, char** argv) {
       problem = e.what();
     }
     c.lastPlayed = std::max(c.lastPlayed, report->played);
-    std::printf("[%5.1f min] client %d: room %s rank %d trophies %d played %d cuts %d%s%s\n", minutesNow(),
-                c.index + 1, report->room.c_str(), report->rank, report->trophies, report->played, report->cuts,
+    std::printf("[%5.1f min] client %d: room %s rank %d trophies %d played %d cuts %d ping %d ms match %.0f s%s%s\n",
+                minutesNow(), c.index + 1, report->room.c_str(), report->rank, report->trophies, report->played,
+                report->cuts, report->ping, report->seconds,
                 problem.empty() ? "" : "  PROFILE: ", problem.c_str());
     if (!problem.empty()) losses.push_back("client " + std::to_string(c.index + 1) + ": " + problem);
   };
@@ -330,6 +367,9 @@ int main(int argc, char** argv) {
                   static_cast<long long>(s.server / 1024), line.c_str(), matches.size());
     }
     std::fflush(stdout);
+    if (options.matches > 0 && std::all_of(clients.begin(), clients.end(),
+                                            [&](const Client& c) { return c.reports >= options.matches; }))
+      break;
   }
 
   for (Client& c : clients) Stop(c.pid);

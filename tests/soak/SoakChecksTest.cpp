@@ -26,7 +26,7 @@ soak::MatchReportLine Report(int actor, int rank, const std::string& rankings, i
 TEST(SoakReportLine, ReadsTheGamesLineAndRefusesACutOne) {
   auto r = soak::ParseMatchReport(
       "match-report: room Soak2 start 24.886678 actor 3 rank 2 trophies 508 played 1 rankings 3,2,8 cuts 167 "
-      "terrain f4fac1573947aa77");
+      "terrain f4fac1573947aa77 ping 31 seconds 80.5");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->Key(), "Soak2 @24.886678");
   EXPECT_EQ(r->actor, 3);
@@ -36,6 +36,8 @@ TEST(SoakReportLine, ReadsTheGamesLineAndRefusesACutOne) {
   EXPECT_EQ(r->rankings, "3,2,8");
   EXPECT_EQ(r->cuts, 167);
   EXPECT_EQ(r->terrain, "f4fac1573947aa77");
+  EXPECT_EQ(r->ping, 31);
+  EXPECT_DOUBLE_EQ(r->seconds, 80.5);
   EXPECT_FALSE(soak::ParseMatchReport("match-report: room Soak2 start 24.8 actor 3 rank 2 trophies 508"));
   EXPECT_FALSE(soak::ParseMatchReport("match-report: room Soak2 start 1 actor x rank 2 trophies 1 played 1 "
                                       "rankings - cuts 1 terrain 0"));
