@@ -1,11 +1,15 @@
 #include "MatchReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/GameManager.h"
 #include "meta/PlayerModel.h"
@@ -14,21 +18,25 @@
 namespace bb {
 namespace {
 
-// FNV-1a over the terrain pieces' names and mask hashes, in creation order (the scene builder's, alike on
-// every client).
-std::uint64_t TerrainHash(const engine::World& world) {
+// FNV-1a over the terrain pieces' names and mask hashes, sorted, so the order in which a client happened to
+// create its pieces does not count. Each piece is also logged, to find the one that differs.
+std::uint64_t TerrainHash(const engine::World& world, int cuts) {
+  std::vector<std::pair<std::string, std::uint64_t>> pieces;
+  for (const engine::GameObject* object : world.Objects()) {
+    if (object->destroyed()) continue;
+    for (const auto* terrain : object->GetComponents<engine::DestructibleTerrain>())
+      pieces.emplace_back(object->name, terrain->MaskHash());
+  }
+  std::sort(pieces.begin(), pieces.end());
   std::uint64_t value = 0xcbf29ce484222325ull;
   auto add = [&value](std::uint64_t byte) {
     value ^= byte;
     value *= 0x100000001b3ull;
   };
-  for (const engine::GameObject* object : world.Objects()) {
-    if (object->destroyed()) continue;
-    for (const auto* terrain : object->GetComponents<engine::DestructibleTerrain>()) {
-      for (unsigned char c : object->name) add(c);
-      const std::uint64_t hash = terrain->MaskHash();
-      for (int i = 0; i < 8; ++i) add((hash >> (8 * i)) & 0xff);
-    }
+  for (const auto& [name, hash] : pieces) {
+    engine::Log::Info("MatchReport", "after {} cuts terrain {} {:016x}", cuts, name, hash);
+    for (unsigned char c : name) add(c);
+    for (int i = 0; i < 8; ++i) add((hash >> (8 * i)) & 0xff);
   }
   return value;
 }
@@ -89,7 +97,7 @@ void MatchReport::Observe(GameManager& match) {
   // has landed since.
   if (match.TerrainCuts() != cuts_) {
     cuts_ = match.TerrainCuts();
-    terrain_ = TerrainHash(engine::World::Current());
+    terrain_ = TerrainHash(engine::World::Current(), cuts_);
   }
 }
 

@@ -43,6 +43,7 @@ struct Options {
   std::string server = BB_ROOMSERVER_PATH;
   bool fast = true;
   bool keep = false;
+  double staggerSeconds = 3;  // between client starts, so the first has a room open when the next searches
   int matches = 0;           // above 0: stop once every client has reported this many matches
   std::string host = "127.0.0.1";  // the server's address, for it and for the clients
   std::vector<std::string> serverWrap;  // words run before the server (ip netns exec NS)
@@ -73,6 +74,7 @@ const char* Usage() {
          "  --real-time        games paced by the real clock instead of --fast\n"
          "  --game PATH        the game binary (default: this build's)\n"
          "  --server PATH      the room server binary (default: this build's)\n"
+         "  --stagger-seconds S between the clients' starts (default 3), so later ones find a room open\n"
          "  --matches N        stop once every client has reported N matches (and within --minutes)\n"
          "  --host ADDRESS     the server listens on this address and the clients go there (127.0.0.1)\n"
          "  --wrap-server CMD  run the server under these words (as \"ip netns exec NS\")\n"
@@ -107,6 +109,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.game = next();
     } else if (arg == "--server") {
       options.server = next();
+    } else if (arg == "--stagger-seconds") {
+      options.staggerSeconds = std::stod(next());
     } else if (arg == "--matches") {
       options.matches = std::stoi(next());
     } else if (arg == "--host") {
@@ -288,6 +292,7 @@ int main(int argc, char** argv) {
     c.folder = work + "/client" + std::to_string(i + 1);
     fs::create_directories(c.folder);
     SeedProfile(c.folder, c.index);
+    if (i > 0) std::this_thread::sleep_for(std::chrono::duration<double>(options.staggerSeconds));
     start(c);
   }
 
