@@ -108,10 +108,11 @@ void MatchReport::Print() {
     trophies_ = profile.Trophies;
     played_ = profile.MatchesPlayed;
   }
-  const std::string line =
-      fmt::format("match-report: room {} start {:.6f} actor {} rank {} trophies {} played {} rankings {} cuts {} "
-                  "terrain {:016x} ping {} seconds {:.1f}\n",
-                  room_.empty() ? "-" : room_, start_, actor_, rank_, trophies_, played_, rankings_.empty() ? "-" : rankings_, cuts_, terrain_, ping_, seconds_);
+  const std::string line = fmt::format(
+      "match-report: room {} start {:.6f} actor {} rank {} trophies {} played {} rankings {} cuts {} "
+      "terrain {:016x} ping {} seconds {:.1f}\n",
+      room_.empty() ? "-" : room_, start_, actor_, rank_, trophies_, played_, rankings_.empty() ? "-" : rankings_,
+      cuts_, terrain_, ping_, seconds_);
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

@@ -20,8 +20,8 @@ std::optional<MatchReportLine> ParseMatchReport(std::string_view line) {
   std::map<std::string, std::string> fields;
   std::string name, value;
   while (in >> name >> value) fields[name] = value;
-  static const char* required[] = {"room", "start", "actor", "rank", "trophies", "played", "rankings", "cuts",
-                                   "terrain"};
+  static const char* required[] = {"room",   "start",    "actor", "rank",   "trophies",
+                                   "played", "rankings", "cuts",  "terrain"};
   for (const char* key : required)
     if (!fields.contains(key)) return std::nullopt;
   MatchReportLine report;

@@ -43,9 +43,9 @@ struct Options {
   std::string server = BB_ROOMSERVER_PATH;
   bool fast = true;
   bool keep = false;
-  double staggerSeconds = 3;  // between client starts, so the first has a room open when the next searches
-  int matches = 0;           // above 0: stop once every client has reported this many matches
-  std::string host = "127.0.0.1";  // the server's address, for it and for the clients
+  double staggerSeconds = 3;            // between client starts, so the first has a room open when the next searches
+  int matches = 0;                      // above 0: stop once every client has reported this many matches
+  std::string host = "127.0.0.1";       // the server's address, for it and for the clients
   std::vector<std::string> serverWrap;  // words run before the server (ip netns exec NS)
   std::vector<std::string> clientWrap;  // before each client; {N} becomes its number from 1
 };
@@ -268,9 +268,11 @@ int main(int argc, char** argv) {
   auto start = [&](Client& c) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {options.game, "--headless", "--autoplay", "--match-report", "--map",
-                                     options.map,  "--server",   options.host + ":" + port, "--seed",
-                                     std::to_string(1000 * (c.index + 1) + c.restarts)};
+    std::vector<std::string> args = {options.game, "--headless",
+                                     "--autoplay", "--match-report",
+                                     "--map",      options.map,
+                                     "--server",   options.host + ":" + port,
+                                     "--seed",     std::to_string(1000 * (c.index + 1) + c.restarts)};
     if (options.fast) args.insert(args.begin() + 1, "--fast");
     std::vector<std::string> wrap;
     for (std::string word : options.clientWrap) {
@@ -301,7 +303,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> deaths;
   std::vector<Sample> samples;
   const auto begin = Clock::now();
-  const auto end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.minutes * 60));
+  const auto end =
+      begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.minutes * 60));
   auto nextSample = begin + std::chrono::seconds(options.sampleSeconds);
   auto minutesNow = [&] { return std::chrono::duration<double>(Clock::now() - begin).count() / 60; };
 
@@ -319,8 +322,7 @@ int main(int argc, char** argv) {
     c.lastPlayed = std::max(c.lastPlayed, report->played);
     std::printf("[%5.1f min] client %d: room %s rank %d trophies %d played %d cuts %d ping %d ms match %.0f s%s%s\n",
                 minutesNow(), c.index + 1, report->room.c_str(), report->rank, report->trophies, report->played,
-                report->cuts, report->ping, report->seconds,
-                problem.empty() ? "" : "  PROFILE: ", problem.c_str());
+                report->cuts, report->ping, report->seconds, problem.empty() ? "" : "  PROFILE: ", problem.c_str());
     if (!problem.empty()) losses.push_back("client " + std::to_string(c.index + 1) + ": " + problem);
   };
 
@@ -372,8 +374,8 @@ int main(int argc, char** argv) {
                   static_cast<long long>(s.server / 1024), line.c_str(), matches.size());
     }
     std::fflush(stdout);
-    if (options.matches > 0 && std::all_of(clients.begin(), clients.end(),
-                                            [&](const Client& c) { return c.reports >= options.matches; }))
+    if (options.matches > 0 &&
+        std::all_of(clients.begin(), clients.end(), [&](const Client& c) { return c.reports >= options.matches; }))
       break;
   }
 
@@ -406,9 +408,9 @@ int main(int argc, char** argv) {
                                        PeakOf(samples, samples.size() - quarter, samples.size(), -1));
     for (int c = 0; c < options.clients; ++c) {
       if (clients[static_cast<std::size_t>(c)].restarts > 0) continue;  // a restart resets its memory
-      clientGrowth = std::max(clientGrowth, soak::GrowthPercent(PeakOf(samples, first, first + quarter, c),
-                                                                PeakOf(samples, samples.size() - quarter,
-                                                                       samples.size(), c)));
+      clientGrowth =
+          std::max(clientGrowth, soak::GrowthPercent(PeakOf(samples, first, first + quarter, c),
+                                                     PeakOf(samples, samples.size() - quarter, samples.size(), c)));
     }
   }
 
@@ -417,21 +419,21 @@ int main(int argc, char** argv) {
   std::printf("soak: %.1f minutes, %zu matches (%d shared by several clients), %d match reports\n", minutesNow(),
               matches.size(), shared, reports);
   if (!samples.empty())
-    std::printf("soak: memory MiB at the end: server %lld, clients max %lld\n",
-                static_cast<long long>(samples.back().server / 1024),
-                static_cast<long long>(*std::max_element(samples.back().clients.begin(), samples.back().clients.end()) / 1024));
+    std::printf(
+        "soak: memory MiB at the end: server %lld, clients max %lld\n",
+        static_cast<long long>(samples.back().server / 1024),
+        static_cast<long long>(*std::max_element(samples.back().clients.begin(), samples.back().clients.end()) / 1024));
   if (measured)
     std::printf("soak: memory growth after %.1f minutes of warm-up: server %+.1f%%, clients at most %+.1f%%\n", warmup,
                 serverGrowth, clientGrowth);
-  else
-    std::printf("soak: too few memory samples after warm-up to measure growth\n");
+  else std::printf("soak: too few memory samples after warm-up to measure growth\n");
   std::printf("soak: disagreements %d (terrain compared %d times), profiles lost or damaged %zu, processes died %zu\n",
               disagreements, comparisons, losses.size(), deaths.size());
   for (const std::string& l : losses) std::printf("LOST PROFILE: %s\n", l.c_str());
   for (const std::string& d : deaths) std::printf("DIED: %s\n", d.c_str());
 
-  const bool passed = disagreements == 0 && losses.empty() && deaths.empty() && serverGrowth < 5 &&
-                      clientGrowth < 5 && !matches.empty() && !interrupted;
+  const bool passed = disagreements == 0 && losses.empty() && deaths.empty() && serverGrowth < 5 && clientGrowth < 5 &&
+                      !matches.empty() && !interrupted;
   std::printf("soak: %s\n", passed ? "passed" : "FAILED");
   if (passed && !options.keep) {
     std::error_code ignored;

@@ -39,8 +39,9 @@ TEST(SoakReportLine, ReadsTheGamesLineAndRefusesACutOne) {
   EXPECT_EQ(r->ping, 31);
   EXPECT_DOUBLE_EQ(r->seconds, 80.5);
   EXPECT_FALSE(soak::ParseMatchReport("match-report: room Soak2 start 24.8 actor 3 rank 2 trophies 508"));
-  EXPECT_FALSE(soak::ParseMatchReport("match-report: room Soak2 start 1 actor x rank 2 trophies 1 played 1 "
-                                      "rankings - cuts 1 terrain 0"));
+  EXPECT_FALSE(
+      soak::ParseMatchReport("match-report: room Soak2 start 1 actor x rank 2 trophies 1 played 1 "
+                             "rankings - cuts 1 terrain 0"));
   EXPECT_FALSE(soak::ParseMatchReport("quick-match: map QuickRoyale rank 3 trophies 10 -> 16"));
 }
 
@@ -53,7 +54,9 @@ TEST(SoakMatchVerdict, FlagsWhatTheClientsOfOneMatchCannotBothBelieve) {
   };
   const std::vector<Case> cases = {
       {"agreeing clients, rankings only where they arrived",
-       {Report(1, 3, "-", 100, "aa"), Report(2, 1, "2,5,1", 100, "aa"), Report(3, 2, "2,5,1", 120, "bb")}, 0, 1},
+       {Report(1, 3, "-", 100, "aa"), Report(2, 1, "2,5,1", 100, "aa"), Report(3, 2, "2,5,1", 120, "bb")},
+       0,
+       1},
       {"different cut counts are not compared", {Report(1, 3, "-", 90, "aa"), Report(2, 1, "-", 100, "bb")}, 0, 0},
       {"same cuts, different terrain", {Report(1, 3, "-", 100, "aa"), Report(2, 1, "-", 100, "ab")}, 1, 1},
       {"two clients with one rank", {Report(1, 2, "-", 10, "aa"), Report(2, 2, "-", 11, "aa")}, 1, 0},
