@@ -44,7 +44,7 @@ struct Options {
   bool fast = true;
   bool keep = false;
   double staggerSeconds = 3;            // between client starts, so the first has a room open when the next searches
-  int matches = 0;                      // above 0: stop once every client has reported this many matches
+  int matches = 0;                      // above 0: stop once this many matches held every client
   std::string host = "127.0.0.1";       // the server's address, for it and for the clients
   std::vector<std::string> serverWrap;  // words run before the server (ip netns exec NS)
   std::vector<std::string> clientWrap;  // before each client; {N} becomes its number from 1
@@ -75,7 +75,7 @@ const char* Usage() {
          "  --game PATH        the game binary (default: this build's)\n"
          "  --server PATH      the room server binary (default: this build's)\n"
          "  --stagger-seconds S between the clients' starts (default 3), so later ones find a room open\n"
-         "  --matches N        stop once every client has reported N matches (and within --minutes)\n"
+         "  --matches N        stop once N matches were played by every client together (or at --minutes)\n"
          "  --host ADDRESS     the server listens on this address and the clients go there (127.0.0.1)\n"
          "  --wrap-server CMD  run the server under these words (as \"ip netns exec NS\")\n"
          "  --wrap-client CMD  run each client under these words; {N} is the client's number from 1\n"
@@ -212,6 +212,13 @@ std::int64_t PeakOf(const std::vector<Sample>& samples, std::size_t from, std::s
   for (std::size_t i = from; i < to && i < samples.size(); ++i)
     peak = std::max(peak, client < 0 ? samples[i].server : samples[i].clients[client]);
   return peak;
+}
+
+// Matches that every client reported, each once.
+int PlayedByAll(const std::map<std::string, std::vector<soak::MatchReportLine>>& matches, int clients) {
+  int count = 0;
+  for (const auto& [key, reports] : matches) count += static_cast<int>(reports.size()) >= clients ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -374,9 +381,7 @@ int main(int argc, char** argv) {
                   static_cast<long long>(s.server / 1024), line.c_str(), matches.size());
     }
     std::fflush(stdout);
-    if (options.matches > 0 &&
-        std::all_of(clients.begin(), clients.end(), [&](const Client& c) { return c.reports >= options.matches; }))
-      break;
+    if (options.matches > 0 && PlayedByAll(matches, options.clients) >= options.matches) break;
   }
 
   for (Client& c : clients) Stop(c.pid);
@@ -416,6 +421,7 @@ int main(int argc, char** argv) {
 
   int reports = 0;
   for (const Client& c : clients) reports += c.reports;
+  std::printf("soak: matches played by every client together: %d\n", PlayedByAll(matches, options.clients));
   std::printf("soak: %.1f minutes, %zu matches (%d shared by several clients), %d match reports\n", minutesNow(),
               matches.size(), shared, reports);
   if (!samples.empty())
