@@ -93,10 +93,16 @@ void MatchReport::Observe(GameManager& match) {
     trophies_ = profile.Trophies;
     played_ = profile.MatchesPlayed;
   }
+  // A cut that arrived this frame waits in its piece's queue until the next physics step: the cuts that
+  // count are those the masks hold. Every cut goes to every piece, so the longest queue is what is missing.
+  std::size_t queued = 0;
+  for (const engine::DestructibleTerrain* terrain : engine::DestructibleTerrain::All())
+    if (const engine::TerrainPiece* piece = terrain->piece()) queued = std::max(queued, piece->queuedCuts());
+  const int applied = match.TerrainCuts() - static_cast<int>(queued);
   // Hashing every mask costs a pass over its pixels: only once the rank is decided, and only when a cut
   // has landed since.
-  if (match.TerrainCuts() != cuts_) {
-    cuts_ = match.TerrainCuts();
+  if (applied != cuts_) {
+    cuts_ = applied;
     terrain_ = TerrainHash(engine::World::Current(), cuts_);
   }
 }

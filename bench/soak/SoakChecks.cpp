@@ -52,8 +52,8 @@ MatchVerdict JudgeMatch(const std::vector<MatchReportLine>& reports) {
     if (r.rank > 0) {
       auto [it, fresh] = actorsByRank.emplace(r.rank, r.actor);
       if (!fresh)
-        verdict.disagreements.push_back("actors " + std::to_string(it->second) + " and " + std::to_string(r.actor) +
-                                        " both finished " + std::to_string(r.rank));
+        verdict.rankCollisions.push_back("actors " + std::to_string(it->second) + " and " + std::to_string(r.actor) +
+                                         " both finished " + std::to_string(r.rank));
     }
     if (r.rankings != "-") {
       if (firstRankings.empty()) {

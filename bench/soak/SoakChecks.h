@@ -29,13 +29,15 @@ struct MatchReportLine {
 // The line's fields, or nothing when it is not a complete report line.
 std::optional<MatchReportLine> ParseMatchReport(std::string_view line);
 
-// How the clients of one match disagree. Ranks come from each client's own decision, so two clients may
-// not hold the same one; published rankings must be alike wherever they arrived; two clients that applied
-// as many terrain cuts must hold the same terrain (cuts only clear, so their order does not matter).
+// How the clients of one match disagree: published rankings must be alike wherever they arrived, and two
+// clients whose masks hold as many terrain cuts must hold the same terrain (cuts only clear, so their order
+// does not matter). Each client fixes its own rank at its death from what it sees then, so under delay two
+// may fix the same one: those are counted apart, as rank collisions, not as disagreements.
 struct MatchVerdict {
   int clients = 0;
   int terrainComparisons = 0;
   std::vector<std::string> disagreements;
+  std::vector<std::string> rankCollisions;
 };
 MatchVerdict JudgeMatch(const std::vector<MatchReportLine>& reports);
 

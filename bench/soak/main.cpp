@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
   };
 
   bool serverDied = false;
+  double settledMinute = options.minutes + 1;  // when every client had played two matches
   while (Clock::now() < end && !interrupted) {
     std::vector<pollfd> polls;
     for (const Client& c : clients) polls.push_back({c.out, POLLIN, 0});
@@ -381,6 +382,9 @@ int main(int argc, char** argv) {
                   static_cast<long long>(s.server / 1024), line.c_str(), matches.size());
     }
     std::fflush(stdout);
+    if (settledMinute > options.minutes &&
+        std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.reports >= 2; }))
+      settledMinute = minutesNow();
     if (options.matches > 0 && PlayedByAll(matches, options.clients) >= options.matches) break;
   }
 
@@ -388,11 +392,15 @@ int main(int argc, char** argv) {
   if (!serverDied) Stop(server);
 
   // Judging.
-  int disagreements = 0, comparisons = 0, shared = 0;
+  int disagreements = 0, comparisons = 0, shared = 0, collisions = 0;
   for (const auto& [key, reports] : matches) {
     const soak::MatchVerdict verdict = soak::JudgeMatch(reports);
     comparisons += verdict.terrainComparisons;
     if (verdict.clients > 1) ++shared;
+    for (const std::string& d : verdict.rankCollisions) {
+      ++collisions;
+      std::printf("rank collision in %s: %s\n", key.c_str(), d.c_str());
+    }
     for (const std::string& d : verdict.disagreements) {
       ++disagreements;
       std::printf("DISAGREEMENT in %s: %s\n", key.c_str(), d.c_str());
@@ -400,8 +408,12 @@ int main(int argc, char** argv) {
   }
   // Memory: the peak of the first quarter after warm-up against the peak of the last quarter, so the
   // swing between menu and match does not count as growth.
-  const double warmup = options.warmupMinutes >= 0 ? options.warmupMinutes
-                                                   : std::max(std::min(1.0, options.minutes / 2), options.minutes / 5);
+  // A game's memory settles over its first two matches (the map, the heroes' art and sounds): warm-up lasts
+  // until every client has played them, and at least the asked (or default) time.
+  const double warmup =
+      std::max(options.warmupMinutes >= 0 ? options.warmupMinutes
+                                          : std::max(std::min(1.0, options.minutes / 2), options.minutes / 5),
+               settledMinute);
   std::size_t first = 0;
   while (first < samples.size() && samples[first].minute < warmup) ++first;
   const std::size_t rest = samples.size() - first;
@@ -433,8 +445,10 @@ int main(int argc, char** argv) {
     std::printf("soak: memory growth after %.1f minutes of warm-up: server %+.1f%%, clients at most %+.1f%%\n", warmup,
                 serverGrowth, clientGrowth);
   else std::printf("soak: too few memory samples after warm-up to measure growth\n");
-  std::printf("soak: disagreements %d (terrain compared %d times), profiles lost or damaged %zu, processes died %zu\n",
-              disagreements, comparisons, losses.size(), deaths.size());
+  std::printf(
+      "soak: disagreements %d (terrain compared %d times), rank collisions %d, profiles lost or damaged %zu, processes "
+      "died %zu\n",
+      disagreements, comparisons, collisions, losses.size(), deaths.size());
   for (const std::string& l : losses) std::printf("LOST PROFILE: %s\n", l.c_str());
   for (const std::string& d : deaths) std::printf("DIED: %s\n", d.c_str());
 

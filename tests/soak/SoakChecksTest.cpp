@@ -51,6 +51,7 @@ TEST(SoakMatchVerdict, FlagsWhatTheClientsOfOneMatchCannotBothBelieve) {
     std::vector<soak::MatchReportLine> reports;
     int disagreements;
     int comparisons;
+    int collisions = 0;
   };
   const std::vector<Case> cases = {
       {"agreeing clients, rankings only where they arrived",
@@ -59,7 +60,7 @@ TEST(SoakMatchVerdict, FlagsWhatTheClientsOfOneMatchCannotBothBelieve) {
        1},
       {"different cut counts are not compared", {Report(1, 3, "-", 90, "aa"), Report(2, 1, "-", 100, "bb")}, 0, 0},
       {"same cuts, different terrain", {Report(1, 3, "-", 100, "aa"), Report(2, 1, "-", 100, "ab")}, 1, 1},
-      {"two clients with one rank", {Report(1, 2, "-", 10, "aa"), Report(2, 2, "-", 11, "aa")}, 1, 0},
+      {"two clients with one rank", {Report(1, 2, "-", 10, "aa"), Report(2, 2, "-", 11, "aa")}, 0, 0, 1},
       {"undecided ranks do not collide", {Report(1, -1, "-", -1, "0"), Report(2, -1, "-", -1, "0")}, 0, 0},
       {"different published rankings", {Report(1, 1, "1,2,9", 5, "aa"), Report(2, 2, "2,1,9", 6, "aa")}, 1, 0},
   };
@@ -67,6 +68,7 @@ TEST(SoakMatchVerdict, FlagsWhatTheClientsOfOneMatchCannotBothBelieve) {
     const soak::MatchVerdict verdict = soak::JudgeMatch(c.reports);
     EXPECT_EQ(static_cast<int>(verdict.disagreements.size()), c.disagreements) << c.what;
     EXPECT_EQ(verdict.terrainComparisons, c.comparisons) << c.what;
+    EXPECT_EQ(static_cast<int>(verdict.rankCollisions.size()), c.collisions) << c.what;
   }
 }
 
