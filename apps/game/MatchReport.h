@@ -7,10 +7,11 @@
 // and start name one match. `rank` is this client's finishing rank (-1 when it left undecided), `trophies`
 // and `played` the profile's counts as saved at that rank, `rankings` the master's published order of
 // player ids ("-" when none reached this client). `cuts` is how many terrain cuts this client's masks held
-// when its rank was decided or later (cuts still queued for the next physics step not counted), and `terrain` the hash
-// of every terrain mask at that count: cuts only clear pixels, so two clients that applied the same cuts, in any order,
-// print the same hash. `ping` is the room client's smoothed round trip in ms and `seconds` the match clock, both as
-// last seen in the match. Frame thread only; one for the whole run, kept across scene loads.
+// when its rank was decided or later (cuts still queued for the next physics step not counted), and
+// `terrain` the hash of every terrain mask at that count: cuts only clear pixels, so two clients that
+// applied the same cuts, in any order, print the same hash. `ping` is the room client's smoothed round trip
+// in ms and `seconds` the match clock, both as last seen in the match. Frame thread only; one for the whole
+// run, kept across scene loads.
 #include <cstdint>
 #include <string>
 
