@@ -37,6 +37,8 @@ std::string GameUsage() {
          "                      without it a --fast run starts from a fixed seed and any other run from a new one\n"
          "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
          "                      position of each object tagged Player (same seed and input, same digest)\n"
+         "  --match-report      print one line for every match left: room, this player's rank, the\n"
+         "                      published rankings, terrain cuts applied and the terrain's hash\n"
          "  --quick-match [HERO] skip the menu and play one match (with HERO selected: ShotGunner, Rifler,\n"
          "                      Sniper); prints one line when this player's rank is decided, then ends\n"
          "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
@@ -99,6 +101,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       options.seed = static_cast<std::uint32_t>(seed);
     } else if (arg == "--digest") {
       options.digest = true;
+    } else if (arg == "--match-report") {
+      options.matchReport = true;
     } else if (arg == "--environment") {
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {

@@ -21,6 +21,7 @@ struct GameOptions {
   bool hasSeed = false;
   std::uint32_t seed = 0;  // the engine's random generator and the simulated link start from this
   bool digest = false;     // print the scene's digest at exit
+  bool matchReport = false;  // one line per match left (MatchReport)
   bool editor = false;
   // --quick-match [HERO]: skip the menu and play one match, with HERO selected (empty: the profile's).
   bool quickMatch = false;

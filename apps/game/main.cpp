@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "MatchReport.h"
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     engine::Graphics::Install(app);
     engine::PhysicsWorld physics(&app);
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
+    if (options->matchReport) bb::MatchReport::Install();
     int code = app.Run();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
     // Objects kept across scenes (the connector) hold the room client: they go before it does.
