@@ -63,7 +63,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::TutorialGalleryOptions tutorialGallery;
   tutorialGallery.controls = hudGallery.controls;
   bb::RegisterTutorialGallery(tutorialGallery);
-  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay});
+  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay, options.waitForPlayers});
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty
@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     engine::PhysicsWorld physics(&app);
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
     int code = app.Run();
+    if (code == 0) code = bb::QuickMatchExitCode();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
     // Objects kept across scenes (the connector) hold the room client: they go before it does.
     for (engine::GameObject* object : std::vector<engine::GameObject*>(app.world().Objects()))
