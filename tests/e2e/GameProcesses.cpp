@@ -85,17 +85,16 @@ int TrophyGain(int trophiesBefore, int rank) {
 std::vector<std::string> FastGameServerArgs() { return {"--max-messages-per-second", "100000"}; }
 
 std::unique_ptr<testing_support::ChildProcess> StartQuickMatch(const std::string& name,
-                                                              const std::filesystem::path& dataDir,
-                                                              const std::filesystem::path& logDir,
-                                                              const std::string& server, int waitForPlayers,
-                                                              int seed) {
+                                                               const std::filesystem::path& dataDir,
+                                                               const std::filesystem::path& logDir,
+                                                               const std::string& server, int waitForPlayers,
+                                                               int seed) {
   return std::make_unique<testing_support::ChildProcess>(
       name,
       std::vector<std::string>{BURROWBRAWL_BINARY, "--fast", "--headless", "--autoplay", "--quick-match", "--map",
-                               "QuickRoyale", "--server", server, "--wait-for-players",
-                               std::to_string(waitForPlayers), "--seed", std::to_string(seed)},
-      std::vector<std::string>{"BURROW_DATA_DIR=" + dataDir.string(), "SDL_VIDEODRIVER=dummy",
-                               "SDL_AUDIODRIVER=dummy"},
+                               "QuickRoyale", "--server", server, "--wait-for-players", std::to_string(waitForPlayers),
+                               "--seed", std::to_string(seed)},
+      std::vector<std::string>{"BURROW_DATA_DIR=" + dataDir.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
       logDir);
 }
 

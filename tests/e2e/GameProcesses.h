@@ -35,10 +35,9 @@ std::vector<std::string> FastGameServerArgs();
 
 // A headless fast quick match with the bot brain at the controls, on the standalone server `server`.
 std::unique_ptr<testing_support::ChildProcess> StartQuickMatch(const std::string& name,
-                                                              const std::filesystem::path& dataDir,
-                                                              const std::filesystem::path& logDir,
-                                                              const std::string& server, int waitForPlayers,
-                                                              int seed);
+                                                               const std::filesystem::path& dataDir,
+                                                               const std::filesystem::path& logDir,
+                                                               const std::string& server, int waitForPlayers, int seed);
 
 // "quick-match: map M rank R trophies A -> B"
 struct RankLine {

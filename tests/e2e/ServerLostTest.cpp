@@ -28,8 +28,8 @@ TEST(ServerLost, KillingTheServerMidMatchSendsEveryGameBackToTheMenuWithItsProfi
   const std::vector<std::string> names{"first", "second"};
   for (const auto& name : names) e2e::StoreProfile(work.Path() / name, trophies);
 
-  auto server = std::make_unique<testing_support::RoomServerProcess>(BB_ROOMSERVER_PATH, work.Path(),
-                                                                     e2e::FastGameServerArgs());
+  auto server =
+      std::make_unique<testing_support::RoomServerProcess>(BB_ROOMSERVER_PATH, work.Path(), e2e::FastGameServerArgs());
   ASSERT_GT(server->Port(), 0) << server->process().Tail();
   std::map<std::string, std::unique_ptr<ChildProcess>> games;
   games["first"] = e2e::StartQuickMatch("first", work.Path() / "first", work.Path(), server->Address(), 2, 21);

@@ -32,8 +32,7 @@ TEST(ThreeGames, MeetInOneMatchmakingRoomWithFiveBotsAndAgreeOnTheOutcome) {
   std::map<std::string, std::unique_ptr<ChildProcess>> games;
   games["first"] = e2e::StartQuickMatch("first", work.Path() / "first", work.Path(), server.Address(), 3, 11);
   // The first game's room is open on the server before the others search, so they find it.
-  const auto created =
-      server.process().WaitForErrors(std::regex(R"re(room "([^"]+)" as actor 1\n)re"), GameTimeout);
+  const auto created = server.process().WaitForErrors(std::regex(R"re(room "([^"]+)" as actor 1\n)re"), GameTimeout);
   ASSERT_TRUE(created) << server.process().Tail() << games["first"]->Tail();
   const std::string room = (*created)[1];
   games["second"] = e2e::StartQuickMatch("second", work.Path() / "second", work.Path(), server.Address(), 3, 12);

@@ -138,13 +138,14 @@ std::string ChildProcess::Tail(std::size_t lines) const {
 
 RoomServerProcess::RoomServerProcess(const std::string& binary, const std::filesystem::path& logDir,
                                      const std::vector<std::string>& extraArgs)
-    : process_("server",
-               [&] {
-                 std::vector<std::string> args{binary, "--port", "0", "--host", "127.0.0.1"};
-                 args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-                 return args;
-               }(),
-               {}, logDir) {
+    : process_(
+          "server",
+          [&] {
+            std::vector<std::string> args{binary, "--port", "0", "--host", "127.0.0.1"};
+            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+            return args;
+          }(),
+          {}, logDir) {
   if (auto found = process_.WaitForOutput(std::regex(R"(listening on port (\d+)\n)"), std::chrono::seconds(30)))
     port_ = std::stoi((*found)[1]);
 }

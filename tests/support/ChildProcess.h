@@ -53,7 +53,7 @@ class ChildProcess {
 
  private:
   std::optional<Groups> WaitFor(const std::filesystem::path& file, const std::regex& pattern,
-                                     std::chrono::duration<double> timeout);
+                                std::chrono::duration<double> timeout);
 
   std::string name_;
   std::filesystem::path outPath_;
