@@ -63,7 +63,12 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::TutorialGalleryOptions tutorialGallery;
   tutorialGallery.controls = hudGallery.controls;
   bb::RegisterTutorialGallery(tutorialGallery);
-  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay, options.waitForPlayers});
+  bb::QuickMatchOptions quick;
+  quick.hero = options.quickMatchHero;
+  quick.map = options.map;
+  quick.autopilot = options.autoplay;
+  quick.waitForPlayers = options.waitForPlayers;
+  bb::RegisterQuickMatch(quick);
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <utility>
 
 #include "data/ProtoData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -22,6 +20,9 @@
 #include "match/MatchClock.h"
 #include "match/MatchReward.h"
 #include "match/MatchScoring.h"
+#include "match/arena/Portal.h"
+#include "match/arena/PowerUpCrate.h"
+#include "match/arena/TutorialDummyEnemy.h"
 #include "matchmaking/Connector.h"
 #include "matchmaking/MapScriptable.h"
 #include "meta/MetaAudioManager.h"
@@ -226,13 +227,12 @@ bool GameManager::LoadMap() {
     return false;
   }
   MatchContext* c = context.get();
-  GameMapBuildOptions options;
-  options.onPortal = [c](engine::GameObject& portal, const PortalLayout& portalLayout) {
-    if (c) c->AddSceneView(portal, portalLayout.viewId);
-  };
-  GameMap& map = GameMap::Create(layout, options);
+  GameMap& map = GameMap::Create(layout, GameMapBuildOptions{});
   currentMap_ = map;
   rules_ = MakeMatchRules(map.MapType);
+  Portal::AttachAll(map, c);
+  // The dummies are scene views: every client places its own, the master drives them.
+  if (map.MapType == GameMapType::Tutorial) TutorialDummyEnemy::PlaceAll(c, map.tutorialEnemySpawnPoints);
   if (rules_->HasDeadZone()) {
     float side = map.acidCircleLayout.sideSize;
     if (side <= 0) side = 2 * std::max(map.bounds.x, map.bounds.y);
@@ -244,6 +244,7 @@ bool GameManager::LoadMap() {
     acid.Setup();
     zone_.emplace(map.deadZoneShrinkSteps, acid.GetSideSize());
   }
+  if (onMapBuilt) onMapBuilt(map);
   return true;
 }
 
@@ -341,6 +342,9 @@ void GameManager::FeedHud() {
     if (const PlayerInstance* record = GetPlayerInstance(c->PlayerId()))
       frame.lineup.push_back({record->playerName, record->heroType, record->isMine});
   }
+  frame.preparationTime = preparationTime;
+  frame.localMultikill = ourPlayer_ ? ourPlayer_->CurMultikill() : -1;
+  frame.scores = GetPlayerList();
   frame.playerRankings = playerRankings_;
   frame.isDraw = IsDraw();
   if (net::RoomService* r = Room(); r && r->LocalPlayer()) frame.localPlayerId = r->LocalPlayer()->actorNumber;
@@ -384,14 +388,18 @@ void GameManager::StepFrame(float frameTime) {
   const std::vector<CharacterStatus> statuses = Statuses();
   const CharacterCounts counts = CountCharacters(statuses);
   if (r->InRoom() && bb::AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
-  MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime, currentMap_->gameLength};
+  CharacterCounts endCounts = counts;
+  if (localHumanIsBotSeat) endCounts.livingHumans = endCounts.living;
+  MatchSnapshot snapshot{endCounts,          allPlayersSpawned_,         gameStarted_, false,
+                         clock_.elapsedTime, currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
-  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, dead_) || counts.livingHumans > 0;
+  const bool deathEnds = dead_ && !localHumanIsBotSeat;
+  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, deathEnds) || counts.livingHumans > 0;
   if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
     PublishRankings();
   // 8. Game over; 9. the finishing rank.
   if (!isGameOver_) {
-    isGameOver_ = rules_->IsGameOver(rankingsArrived, dead_);
+    isGameOver_ = rules_->IsGameOver(rankingsArrived, deathEnds);
     DecideFinishingRank();
   }
 }
@@ -605,29 +613,9 @@ engine::GameObject* GameManager::SpawnBot(int bot, bool isInitial) {
 void GameManager::SpawnCrates() {
   MatchContext* c = context.get();
   if (c == nullptr || !c->IsMasterClient() || !currentMap_) return;
-  const auto& points = currentMap_->powerUpCrateSpawnPoints;
-  // One newly seeded generator gives every point a random non-negative key; the points go in key order.
-  std::uint32_t state = static_cast<std::uint32_t>(engine::Random::Range(0, 2147483647)) | 1u;
-  std::vector<std::pair<std::uint32_t, int>> keyed;
-  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    keyed.emplace_back(state >> 1, i);
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  crateSpawnOrder_.clear();
-  for (const auto& [key, index] : keyed) crateSpawnOrder_.push_back(index);
-  int amount = currentMap_->powerUpCrateSpawnAmount;
-  if (amount > static_cast<int>(points.size())) {
-    engine::Log::Warning(Log, "map {} asks for {} crates on {} crate points", currentMap_->mapName, amount,
-                         points.size());
-    amount = static_cast<int>(points.size());
-  }
-  if (!engine::Prefabs::Has(cratePrefab)) return;  // the crate object is not part of the game yet
-  for (int i = 0; i < amount; ++i)
-    c->InstantiateRoomObject(cratePrefab,
-                             points[static_cast<std::size_t>(crateSpawnOrder_[static_cast<std::size_t>(i)])].point);
+  // A newly seeded draw each match: the crates stand elsewhere every time.
+  const auto seed = static_cast<std::uint32_t>(engine::Random::Range(0, 2147483647));
+  bb::SpawnCrates(*c, currentMap_->powerUpCrateSpawnPoints, currentMap_->powerUpCrateSpawnAmount, seed);
 }
 
 engine::GameObject* GameManager::SpawnPowerUp(engine::Vec3 position) {
@@ -646,7 +634,8 @@ void GameManager::SomeoneDied(int dying, int killer) {
   if (c && dying == c->LocalActor() && dyingRecord && !dyingRecord->isBot) dead_ = true;
   // A killer the records do not know (a character of a player who left) is shown as the dying one's own end.
   if (MatchHud* view = hud.get(); view && dyingRecord)
-    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord);
+    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord,
+                               ourPlayer_ ? std::max(0, ourPlayer_->CurMultikill()) : 0);
 }
 
 void GameManager::AddScore(PlayerInstance& player, int kill, int death, int others) {
@@ -689,18 +678,25 @@ void GameManager::QuitMatch() {
   }
 }
 
-void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize) {
+void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape) {
   MatchContext* c = context.get();
+  const int wireShape = static_cast<int>(shape);
   if (c == nullptr ||
-      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize})) {
+      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize, wireShape})) {
     // Without a room the cut is this client's alone.
-    DestructibleHitRpc(pos, hitSize);
+    DestructibleHitRpc(pos, hitSize, wireShape);
   }
 }
 
-void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize) {
+void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape) {
+  const engine::TerrainStamp* stamp = StampOf(shape);
+  if (stamp == nullptr) return;
   ++terrainCuts_;
-  engine::DestructibleTerrain::CutAll({hitPos.x, hitPos.y}, hitSize);
+  GameMap* map = currentMap_.get();
+  if (map == nullptr) return;
+  // This match's own map: with several clients in one scene each cuts its own terrain once.
+  for (const auto& piece : map->terrain)
+    if (piece) piece->QueueCut({{hitPos.x, hitPos.y}, hitSize, stamp});
 }
 
 void GameManager::ChangeControlScheme() {

@@ -35,6 +35,7 @@
 #include "match/MatchRules.h"
 #include "match/PlayerInstance.h"
 #include "match/hud/MatchHud.h"
+#include "match/weapons/CombatHooks.h"
 #include "platform/ControlSet.h"
 #include "platform/MatchContext.h"
 #include "platform/RoomService.h"
@@ -59,7 +60,6 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   std::string playerPrefab = "MatchCharacter";
   // The prefab of a character by its record's hero; unset: playerPrefab for everyone.
   std::function<std::string(int heroType)> heroPrefab;
-  std::string cratePrefab = "PowerUpCrate";
   std::string pickupPrefab = "PowerUpPickup";
   int respawnTime = 5;
   float invulnerabilityDuration = 3;
@@ -70,10 +70,18 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   // The HUD, when the scene has one: fed every frame from the match's values (MatchHudFrame) and told of
   // deaths, players leaving and the zone's hint.
   engine::Ref<MatchHud> hud;
+  // Called on every client right after the map is built, its portals attached and (on a tutorial map) its
+  // dummies placed, before any character spawns: the scene places the map's items here.
+  std::function<void(GameMap&)> onMapBuilt;
   // Forces the map instead of the room's "map" (a map table name or a map file), for tests.
   std::string mapOverride;
   // The scene to go back to when there is no "MainMenu"; empty: the environment's first scene.
   std::string fallbackScene;
+  // Unattended bot matches, where the bot brain drives the local human: it counts as one more bot seat. Its
+  // death does not end the match for this client (clock, zone and bots go on) and the end test counts
+  // fighters as if all were bots, so the master publishes the rankings when the last one stands. Its own
+  // finishing rank is still decided at its death.
+  bool localHumanIsBotSeat = false;
 
   // Raised once, when this client's finishing rank is decided: rank and trophies gained.
   engine::UiEvent<int, int> onFinishingRank;
@@ -109,8 +117,6 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   // This client's finishing rank (-1 while not decided) and the trophies it gave.
   int FinishingPosition() const { return finishingRank_.Position(); }
   int TrophyGain() const { return trophyGain_; }
-  // The crate points the master chose at the start, in the shuffled order.
-  const std::vector<int>& CrateSpawnOrder() const { return crateSpawnOrder_; }
   // How many terrain cuts this client has run (its own and every other client's).
   int TerrainCuts() const { return terrainCuts_; }
   // How often the master wrote the rankings.
@@ -137,7 +143,7 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
 
   // Spawning. The human's character at its seat's point (a random point on a respawn); a bot's as a room
   // object (master only); the crates on the first powerUpCrateSpawnAmount of the shuffled crate points
-  // (master only; the crate prefab may not be registered yet: then nothing is placed); a power-up pickup.
+  // (master only, see bb::SpawnCrates); a power-up pickup room object (master only).
   engine::GameObject* Spawn(bool isInitial);
   engine::GameObject* SpawnBot(int bot, bool isInitial);
   void SpawnCrates();
@@ -152,9 +158,10 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   void DoEmote(int id);
   void QuitMatch();
   // Every terrain cut goes through here: a call on the controller's scene view to every client, buffered
-  // so that a client joining later replays every cut.
-  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize);
-  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize);
+  // so that a client joining later replays every cut, with its shape. The call cuts this match's map (its
+  // shape as CutShape's value; another value is dropped with a log line).
+  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape = CutShape::Round);
+  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape);
   void ChangeControlScheme();
 
   // Component
@@ -229,7 +236,6 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   FinishingRank finishingRank_;
   int trophyGain_ = 0;
   std::optional<std::string> heroAndLevel_;
-  std::vector<int> crateSpawnOrder_;
   double lastRankingWrite_ = -1;
   int rankingWrites_ = 0;
   int terrainCuts_ = 0;

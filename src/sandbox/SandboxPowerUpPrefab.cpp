@@ -2,9 +2,8 @@
 #include <cassert>
 
 #include "engine/core/Prefabs.h"
-#include "platform/PowerUpData.h"
+#include "shooter/PickupLook.h"
 #include "shooter/ItemPickups.h"
-#include "sandbox/SandboxPickupLook.h"
 #include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
@@ -12,7 +11,6 @@ namespace {
 
 // Seconds between a pickup being taken and the next one lying there.
 constexpr float RespawnSeconds = 8;
-constexpr const char* FallbackSheet = "PickupPowerUp";
 
 engine::GameObject& MakePowerUp(engine::Vec2 at, const std::string& sheet, int itemId, int spawnPoint) {
   engine::GameObject* object = engine::Prefabs::Instantiate(SandboxPrefabNames::PowerUp, PickupPosition(at));
@@ -28,17 +26,11 @@ engine::GameObject& MakePowerUp(engine::Vec2 at, const std::string& sheet, int i
 }  // namespace
 
 void RegisterSandboxPowerUpPrefab() {
-  engine::Prefabs::Register(SandboxPrefabNames::PowerUp, [](engine::GameObject& object) {
-    BuildPickupBody(object);
-    object.AddComponent<PowerUpPickup>();
-    FlashWhenCollected(object);
-  });
+  engine::Prefabs::Register(SandboxPrefabNames::PowerUp, BuildPowerUpPickup);
 }
 
 void PlaceSandboxPowerUp(engine::Vec2 at, const std::string& powerUp, int itemId, int spawnPoint) {
-  std::vector<PowerUpData> powerUps = LoadPowerUpDatas();
-  const PowerUpData* data = FindPowerUpData(powerUps, powerUp);
-  const std::string sheet = data && !data->sprite.empty() ? data->sprite : FallbackSheet;
+  const std::string sheet = PowerUpPickupSheet(powerUp);
   engine::GameObject& first = MakePowerUp(at, sheet, itemId, spawnPoint);
   engine::GameObject& point = engine::GameObject::Create("PowerUpSpawner");
   point.transform().SetPosition(at);

@@ -4,19 +4,14 @@
 
 #include "engine/core/Prefabs.h"
 #include "engine/log/Log.h"
-#include "platform/WeaponData.h"
 #include "shooter/ItemPickups.h"
-#include "sandbox/SandboxPickupLook.h"
+#include "shooter/PickupLook.h"
 #include "sandbox/SandboxPrefabs.h"
 
 namespace shooter {
 
 void RegisterSandboxWeaponPickupPrefab() {
-  engine::Prefabs::Register(SandboxPrefabNames::WeaponPickup, [](engine::GameObject& object) {
-    BuildPickupBody(object);
-    object.AddComponent<WeaponPickup>();
-    FlashWhenCollected(object);
-  });
+  engine::Prefabs::Register(SandboxPrefabNames::WeaponPickup, BuildWeaponPickup);
 }
 
 engine::GameObject& PlaceSandboxWeaponPickup(engine::Vec2 at, const std::string& weapon, int itemId, int spawnPoint) {
@@ -26,13 +21,12 @@ engine::GameObject& PlaceSandboxWeaponPickup(engine::Vec2 at, const std::string&
   auto* pickup = object->GetComponent<WeaponPickup>();
   pickup->itemId = itemId;
   pickup->spawnPoint = spawnPoint;
-  std::vector<WeaponData> weapons = LoadWeaponDatas();
-  const WeaponData* data = FindWeaponData(weapons, weapon);
-  if (!data) {
+  const std::string sheet = WeaponPickupSheet(weapon);
+  if (sheet.empty()) {
     engine::Log::Warning("Sandbox", "no weapon named '{}' for the pickup at ({:.1f}, {:.1f})", weapon, at.x, at.y);
     return *object;
   }
-  SetPickupLook(*object, data->pickupSprite);
+  SetPickupLook(*object, sheet);
   return *object;
 }
 

@@ -9,11 +9,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "match/GameManager.h"
+#include "match/arena/ArenaPrefabs.h"
 #include "match/hud/MatchHud.h"
 #include "meta/MetaAudioManager.h"
 #include "net/engine/NetworkCalls.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/MatchContext.h"
+#include "scenes/ArenaItems.h"
+#include "scenes/GameManagerArenaMatch.h"
 #include "scenes/GameManagerCharacterMatch.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
@@ -79,7 +82,21 @@ void RegisterMatchNetworking() {
   if (registered) return;
   registered = true;
   RegisterCharacterPrefabs();
+  RegisterArenaPrefabs();
+  RegisterArenaPickupPrefabs();
   net::NetworkCalls::Register<GameManager>(GameManager::DestructibleHitRpcName, &GameManager::DestructibleHitRpc);
+}
+
+GameManagerArenaMatch& AddMatchArena(GameManager& manager, GameManagerCharacterMatch* characters) {
+  auto& arena = manager.gameObject().AddComponent<GameManagerArenaMatch>();
+  arena.manager = manager;
+  arena.effects = characters ? characters->effects : nullptr;
+  if (characters) characters->arena = arena;
+  engine::Ref<MatchContext> context = manager.context;
+  manager.onMapBuilt = [context](GameMap& map) {
+    if (context) PlaceMapItems(map, *context);
+  };
+  return arena;
 }
 
 GameManager& BuildMatchScene(const MatchSceneOptions& options) {
@@ -100,6 +117,7 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   manager.playerPrefab = CharacterPrefabName(0);
   manager.heroPrefab = [](int heroType) { return CharacterPrefabName(heroType); };
   manager.mapOverride = options.mapOverride;
+  manager.localHumanIsBotSeat = options.localHumanIsBotSeat;
   context.AddSceneView(object, net::SceneViewIds::MatchController);
   engine::GameObject& canvas = engine::UiFactory::Canvas("HudCanvas");
   auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
@@ -112,9 +130,11 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   auto& characters = object.AddComponent<GameManagerCharacterMatch>();
   characters.manager = manager;
   characters.autopilot = options.autopilot;
+  characters.autopilotProfile = options.autopilotProfile;
   characters.effects = &shooter::EffectsManager::Instance();
   characters.multiKillMessages = manager.hud->multiKillMessages;
   characters.camera = AddCamera(manager);
+  AddMatchArena(manager, &characters);
   object.SetActive(true);
   return manager;
 }

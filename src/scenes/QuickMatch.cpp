@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "data/ProtoData.h"
 #include "engine/core/Application.h"
@@ -170,12 +171,13 @@ void QuickMatchDriver::Start() {
     engine::Log::Info(Log, "no open room ({}: {}), making one", code, message);
     if (Connector* live = Connector::instance()) live->CreateMatchmakingRoom(PlayerModel::Instance().Trophies);
   });
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  if (!options.printResult) return;
   auto& reporter = engine::GameObject::Create("QuickMatchResult").AddComponent<ResultReporter>();
   engine::GameObject::DontDestroyOnLoad(reporter.gameObject());
   reporter.trophiesBefore = trophiesBefore_;
   reporter.quitAtEnd = options.quitAtEnd;
   reporter.map = options.map;
-  engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void QuickMatchDriver::Update() {
@@ -190,7 +192,10 @@ void QuickMatchDriver::Update() {
     if (service->State() != net::ClientState::ConnectedToMaster || !service->IsConnectedAndReady()) return;
     searchStarted_ = true;
     const std::int32_t trophies = PlayerModel::Instance().Trophies;
-    searching_ = connector->StartMatchmaking(trophies) == MatchSearch::SearchForPlayers;
+    const MatchSearch search = options.roomOfOwn
+                                   ? connector->StartMatchmaking(trophies, std::numeric_limits<std::int32_t>::max())
+                                   : connector->StartMatchmaking(trophies);
+    searching_ = search == MatchSearch::SearchForPlayers;
     engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own",
                       trophies);
     return;
@@ -219,6 +224,8 @@ void RegisterQuickMatch(const QuickMatchOptions& options) {
   MatchSceneOptions match;
   match.mapOverride.clear();  // the forced map travels in the room's "map"
   match.autopilot = options.autopilot;
+  match.autopilotProfile = options.autopilotProfile;
+  match.localHumanIsBotSeat = options.localHumanIsBotSeat;
   RegisterMatchScene(match);
   engine::SceneManager::Register("QuickMatch", [] {
     engine::GameObject::Create("QuickMatch").AddComponent<QuickMatchDriver>().options = Options();

@@ -26,6 +26,10 @@ struct QuickMatchOptions {
   std::string map;   // a map name of the map table; empty: the map pools'
   bool quitAtEnd = true;
   bool autopilot = false;  // every match's local human is driven by the bot brain (--autoplay)
+  bool printResult = true;  // the one line (and the quit with quitAtEnd) when the rank is decided
+  int autopilotProfile = 3;
+  bool localHumanIsBotSeat = false;  // the match goes on after the local human's death (bot matches)
+  bool roomOfOwn = false;  // a room of one's own with bots whatever the trophy count (bot matches)
   // The creator of a matchmaking room seats the bots only once this many humans are in it (or it is full),
   // past the matchmaking wait: several processes meet in one room however slowly they start.
   int waitForPlayers = 0;

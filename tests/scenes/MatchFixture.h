@@ -191,6 +191,7 @@ class MatchTest : public FastAppTest {
     auto& characters = object.AddComponent<bb::GameManagerCharacterMatch>();
     characters.manager = manager;
     characters.autopilot = autopilot;
+    bb::AddMatchArena(manager, &characters);
     object.SetActive(true);
     side.manager = &manager;
     return manager;
