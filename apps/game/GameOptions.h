@@ -28,6 +28,7 @@ struct GameOptions {
   std::string quickMatchHero;
   // --map NAME: the map the quick match plays; empty: the map pools'.
   std::string map;
+  int waitForPlayers = 0;   // --wait-for-players N: the quick match's room creator waits for N humans
   std::string lobbyScript;  // "host" or "join": a scripted player in the CustomGames scene
   // --autoplay: the menu walks itself (results closed, play pressed again), and in a match the bot brain
   // drives the local player.

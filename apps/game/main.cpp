@@ -66,7 +66,12 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::TutorialGalleryOptions tutorialGallery;
   tutorialGallery.controls = hudGallery.controls;
   bb::RegisterTutorialGallery(tutorialGallery);
-  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay});
+  bb::QuickMatchOptions quick;
+  quick.hero = options.quickMatchHero;
+  quick.map = options.map;
+  quick.autopilot = options.autoplay;
+  quick.waitForPlayers = options.waitForPlayers;
+  bb::RegisterQuickMatch(quick);
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
     if (options->matchReport) bb::MatchReport::Install();
     int code = app.Run();
+    if (code == 0) code = bb::QuickMatchExitCode();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
     // Objects kept across scenes (the connector) hold the room client: they go before it does.
     for (engine::GameObject* object : std::vector<engine::GameObject*>(app.world().Objects()))
