@@ -37,9 +37,15 @@ std::string GameUsage() {
          "                      without it a --fast run starts from a fixed seed and any other run from a new one\n"
          "  --digest            at exit, print a digest of the scene: each terrain mask's hash and the\n"
          "                      position of each object tagged Player (same seed and input, same digest)\n"
+         "  --match-report      print one line for every match left: room, this player's rank, the\n"
+         "                      published rankings, terrain cuts applied and the terrain's hash\n"
          "  --quick-match [HERO] skip the menu and play one match (with HERO selected: ShotGunner, Rifler,\n"
-         "                      Sniper); prints one line when this player's rank is decided, then ends\n"
+         "                      Sniper); prints one line when this player's rank is decided, one with the\n"
+         "                      rankings when the match is decided, then ends (exit code 3 when the room\n"
+         "                      was lost during the match and the menu took over)\n"
          "  --map NAME          the map of the quick match (a name of the map table, as QuickRoyale)\n"
+         "  --wait-for-players N  in a quick match, the creator of a matchmaking room seats the bots only\n"
+         "                      once N humans are in it (or it is full), past the matchmaking wait\n"
          "  --autoplay          the menu plays by itself: it closes the results and presses play again\n"
          "                      (with --map, every match it starts plays that map); in a match the\n"
          "                      bot brain drives the local player too (also with --quick-match)\n"
@@ -99,6 +105,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       options.seed = static_cast<std::uint32_t>(seed);
     } else if (arg == "--digest") {
       options.digest = true;
+    } else if (arg == "--match-report") {
+      options.matchReport = true;
     } else if (arg == "--environment") {
       if (!value(options.environment)) return std::nullopt;
     } else if (arg == "--editor") {
@@ -108,6 +116,14 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.quickMatchHero = args[++i];
     } else if (arg == "--map") {
       if (!value(options.map)) return std::nullopt;
+    } else if (arg == "--wait-for-players") {
+      if (!value(text)) return std::nullopt;
+      long count = 0;
+      if (!ParseNumber(text, count) || count < 1 || count > 8) {
+        error = "--wait-for-players needs a whole number from 1 to 8, not '" + text + "'";
+        return std::nullopt;
+      }
+      options.waitForPlayers = static_cast<int>(count);
     } else if (arg == "--lobby-script") {
       if (!value(options.lobbyScript)) return std::nullopt;
       if (options.lobbyScript != "host" && options.lobbyScript != "join") {

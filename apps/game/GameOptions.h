@@ -21,12 +21,14 @@ struct GameOptions {
   bool hasSeed = false;
   std::uint32_t seed = 0;  // the engine's random generator and the simulated link start from this
   bool digest = false;     // print the scene's digest at exit
+  bool matchReport = false;  // one line per match left (MatchReport)
   bool editor = false;
   // --quick-match [HERO]: skip the menu and play one match, with HERO selected (empty: the profile's).
   bool quickMatch = false;
   std::string quickMatchHero;
   // --map NAME: the map the quick match plays; empty: the map pools'.
   std::string map;
+  int waitForPlayers = 0;   // --wait-for-players N: the quick match's room creator waits for N humans
   std::string lobbyScript;  // "host" or "join": a scripted player in the CustomGames scene
   // --autoplay: the menu walks itself (results closed, play pressed again), and in a match the bot brain
   // drives the local player.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "MatchReport.h"
 #include "SceneDigest.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@
 #include "net/engine/NetworkSystem.h"
 #include "net/transport/MemoryNetwork.h"
 #include "sandbox/SandboxScene.h"
+#include "sandbox/WeaponsRangeScene.h"
 #include "scenes/CustomGamesScene.h"
 #include "scenes/QuickMatch.h"
 #include "services/gallery/UiGallery.h"
@@ -52,6 +54,7 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::RegisterCustomGamesScene();
   bb::LobbyScript::Requested() = bb::LobbyScript::Parse(options.lobbyScript);
   shooter::RegisterSandboxScene();
+  shooter::RegisterWeaponsRangeScene(options.autoplay);
   bb::HudGalleryOptions hudGallery;
   hudGallery.controls = [](engine::GameObject& canvas) -> shooter::ControlSet* {
     auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
@@ -63,7 +66,12 @@ void RegisterScenes(const bb::GameOptions& options) {
   bb::TutorialGalleryOptions tutorialGallery;
   tutorialGallery.controls = hudGallery.controls;
   bb::RegisterTutorialGallery(tutorialGallery);
-  bb::RegisterQuickMatch({options.quickMatchHero, options.map, true, options.autoplay});
+  bb::QuickMatchOptions quick;
+  quick.hero = options.quickMatchHero;
+  quick.map = options.map;
+  quick.autopilot = options.autoplay;
+  quick.waitForPlayers = options.waitForPlayers;
+  bb::RegisterQuickMatch(quick);
 }
 
 // What is wrong with --environment NAME when the packaged configurations have no such environment; empty
@@ -167,7 +175,9 @@ int main(int argc, char** argv) {
   // Every run starts with the start-up sequence, which ends in the environment's first scene.
   std::string firstScene = options->scene.empty() ? "ProtoLoader" : options->scene;
   if (!engine::SceneManager::Has(firstScene)) {
-    std::fprintf(stderr, "burrowbrawl: no scene named '%s'\n", firstScene.c_str());
+    std::string known;
+    for (const std::string& name : engine::SceneManager::Names()) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "burrowbrawl: no scene named '%s' (scenes: %s)\n", firstScene.c_str(), known.c_str());
     return 2;
   }
   try {
@@ -183,7 +193,9 @@ int main(int argc, char** argv) {
     engine::Graphics::Install(app);
     engine::PhysicsWorld physics(&app);
     RoomConnection rooms(app, options->server, *conditions, options->hasSeed ? options->seed + 1ull : 1ull);
+    if (options->matchReport) bb::MatchReport::Install();
     int code = app.Run();
+    if (code == 0) code = bb::QuickMatchExitCode();
     if (options->digest) std::fputs(bb::SceneDigest(app.world()).c_str(), stdout);
     // Objects kept across scenes (the connector) hold the room client: they go before it does.
     for (engine::GameObject* object : std::vector<engine::GameObject*>(app.world().Objects()))

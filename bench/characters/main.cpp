@@ -52,10 +52,10 @@ class BenchMatch : public bb::CharacterMatch {
   }
   void SomeoneDied(int, int) override {}
   void SetLocalPlayerDead() override {}
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override {
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, bb::CutShape shape) override {
     ++cuts;
     for (const auto& piece : map->terrain)
-      if (piece) piece->QueueCut({position.xy(), size});
+      if (piece) piece->QueueCut({position.xy(), size, bb::StampOf(static_cast<int>(shape))});
   }
   engine::GameObject* SpawnPowerUp(engine::Vec3) override { return nullptr; }
   const bb::GameMapLayout* Map() const override { return map; }

@@ -106,18 +106,22 @@ void PracticeMatch::Update() {
   }
 }
 
-void PracticeMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) {
+void PracticeMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) {
   MatchContext* ctx = context();
-  if (ctx == nullptr || !ctx->SendCall(gameObject(), DestructibleHitCall, net::CallTarget::AllBuffered, {position, size}))
-    DestructibleHitRpc(position, size);
+  const int wireShape = static_cast<int>(shape);
+  if (ctx == nullptr ||
+      !ctx->SendCall(gameObject(), DestructibleHitCall, net::CallTarget::AllBuffered, {position, size, wireShape}))
+    DestructibleHitRpc(position, size, wireShape);
 }
 
-void PracticeMatch::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize) {
+void PracticeMatch::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape) {
+  const engine::TerrainStamp* stamp = StampOf(shape);
+  if (stamp == nullptr) return;
   ++cuts_;
   GameMap* m = map.get();
   if (m == nullptr) return;
   for (const auto& piece : m->terrain)
-    if (piece) piece->QueueCut({hitPos.xy(), hitSize});
+    if (piece) piece->QueueCut({hitPos.xy(), hitSize, stamp});
 }
 
 engine::GameObject* PracticeMatch::SpawnPowerUp(engine::Vec3) {

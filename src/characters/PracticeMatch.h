@@ -49,7 +49,7 @@ class PracticeMatch : public CharacterMatch {
   void AddRecord(const PlayerInstance& record) { records_[record.playerID] = record; }
 
   // The buffered cut every client runs.
-  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize);
+  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape);
   static void RegisterCalls();
 
   // CharacterMatch
@@ -62,7 +62,7 @@ class PracticeMatch : public CharacterMatch {
   void AddScore(PlayerInstance& player, int kills, int deaths, int others) override;
   void SomeoneDied(int dying, int killer) override;
   void SetLocalPlayerDead() override;
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override;
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) override;
   engine::GameObject* SpawnPowerUp(engine::Vec3 position) override;
   const GameMapLayout* Map() const override { return map.get(); }
   shooter::ControlSet* Controls() const override { return controls.get(); }

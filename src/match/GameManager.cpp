@@ -342,6 +342,9 @@ void GameManager::FeedHud() {
     if (const PlayerInstance* record = GetPlayerInstance(c->PlayerId()))
       frame.lineup.push_back({record->playerName, record->heroType, record->isMine});
   }
+  frame.preparationTime = preparationTime;
+  frame.localMultikill = ourPlayer_ ? ourPlayer_->CurMultikill() : -1;
+  frame.scores = GetPlayerList();
   frame.playerRankings = playerRankings_;
   frame.isDraw = IsDraw();
   if (net::RoomService* r = Room(); r && r->LocalPlayer()) frame.localPlayerId = r->LocalPlayer()->actorNumber;
@@ -385,14 +388,18 @@ void GameManager::StepFrame(float frameTime) {
   const std::vector<CharacterStatus> statuses = Statuses();
   const CharacterCounts counts = CountCharacters(statuses);
   if (r->InRoom() && bb::AllPlayersSpawned(counts, r->PlayerCount())) allPlayersSpawned_ = true;
-  MatchSnapshot snapshot{counts, allPlayersSpawned_, gameStarted_, false, clock_.elapsedTime, currentMap_->gameLength};
+  CharacterCounts endCounts = counts;
+  if (localHumanIsBotSeat) endCounts.livingHumans = endCounts.living;
+  MatchSnapshot snapshot{endCounts,          allPlayersSpawned_,         gameStarted_, false,
+                         clock_.elapsedTime, currentMap_->gameLength};
   const bool rankingsArrived = !playerRankings_.empty();
-  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, dead_) || counts.livingHumans > 0;
+  const bool deathEnds = dead_ && !localHumanIsBotSeat;
+  const bool someoneToTell = !rules_->IsGameOver(rankingsArrived, deathEnds) || counts.livingHumans > 0;
   if (!rankingsArrived && someoneToTell && r->InRoom() && r->IsMasterClient() && rules_->MatchOver(snapshot))
     PublishRankings();
   // 8. Game over; 9. the finishing rank.
   if (!isGameOver_) {
-    isGameOver_ = rules_->IsGameOver(rankingsArrived, dead_);
+    isGameOver_ = rules_->IsGameOver(rankingsArrived, deathEnds);
     DecideFinishingRank();
   }
 }
@@ -627,7 +634,8 @@ void GameManager::SomeoneDied(int dying, int killer) {
   if (c && dying == c->LocalActor() && dyingRecord && !dyingRecord->isBot) dead_ = true;
   // A killer the records do not know (a character of a player who left) is shown as the dying one's own end.
   if (MatchHud* view = hud.get(); view && dyingRecord)
-    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord);
+    view->SomeoneKilledSomeone(*dyingRecord, killerRecord ? *killerRecord : *dyingRecord,
+                               ourPlayer_ ? std::max(0, ourPlayer_->CurMultikill()) : 0);
 }
 
 void GameManager::AddScore(PlayerInstance& player, int kill, int death, int others) {
@@ -670,18 +678,25 @@ void GameManager::QuitMatch() {
   }
 }
 
-void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize) {
+void GameManager::OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape) {
   MatchContext* c = context.get();
+  const int wireShape = static_cast<int>(shape);
   if (c == nullptr ||
-      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize})) {
+      !c->SendCall(gameObject(), DestructibleHitRpcName, net::CallTarget::AllBuffered, {pos, hitSize, wireShape})) {
     // Without a room the cut is this client's alone.
-    DestructibleHitRpc(pos, hitSize);
+    DestructibleHitRpc(pos, hitSize, wireShape);
   }
 }
 
-void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize) {
+void GameManager::DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape) {
+  const engine::TerrainStamp* stamp = StampOf(shape);
+  if (stamp == nullptr) return;
   ++terrainCuts_;
-  engine::DestructibleTerrain::CutAll({hitPos.x, hitPos.y}, hitSize);
+  GameMap* map = currentMap_.get();
+  if (map == nullptr) return;
+  // This match's own map: with several clients in one scene each cuts its own terrain once.
+  for (const auto& piece : map->terrain)
+    if (piece) piece->QueueCut({{hitPos.x, hitPos.y}, hitSize, stamp});
 }
 
 void GameManager::ChangeControlScheme() {

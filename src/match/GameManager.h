@@ -35,6 +35,7 @@
 #include "match/MatchRules.h"
 #include "match/PlayerInstance.h"
 #include "match/hud/MatchHud.h"
+#include "match/weapons/CombatHooks.h"
 #include "platform/ControlSet.h"
 #include "platform/MatchContext.h"
 #include "platform/RoomService.h"
@@ -76,6 +77,11 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   std::string mapOverride;
   // The scene to go back to when there is no "MainMenu"; empty: the environment's first scene.
   std::string fallbackScene;
+  // Unattended bot matches, where the bot brain drives the local human: it counts as one more bot seat. Its
+  // death does not end the match for this client (clock, zone and bots go on) and the end test counts
+  // fighters as if all were bots, so the master publishes the rankings when the last one stands. Its own
+  // finishing rank is still decided at its death.
+  bool localHumanIsBotSeat = false;
 
   // Raised once, when this client's finishing rank is decided: rank and trophies gained.
   engine::UiEvent<int, int> onFinishingRank;
@@ -152,9 +158,10 @@ class GameManager : public engine::Component, private net::RoomCallbacks, privat
   void DoEmote(int id);
   void QuitMatch();
   // Every terrain cut goes through here: a call on the controller's scene view to every client, buffered
-  // so that a client joining later replays every cut.
-  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize);
-  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize);
+  // so that a client joining later replays every cut, with its shape. The call cuts this match's map (its
+  // shape as CutShape's value; another value is dropped with a log line).
+  void OwnerDestructibleHit(engine::Vec3 pos, engine::Vec2 hitSize, CutShape shape = CutShape::Round);
+  void DestructibleHitRpc(engine::Vec3 hitPos, engine::Vec2 hitSize, int shape);
   void ChangeControlScheme();
 
   // Component

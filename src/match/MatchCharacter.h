@@ -23,6 +23,8 @@ class MatchCharacter : public engine::Component {
   virtual void Die(int killer) = 0;
   // Places the character, alive, with its feet at `feet`.
   virtual void SpawnAt(engine::Vec3 feet) = 0;
+  // The kills in its running multi-kill chain (0 when none); -1 for characters that keep no chain.
+  virtual int CurMultikill() const { return -1; }
   // The bot AI is switched off (the room's "customDisableAi"); characters without AI ignore it.
   virtual void SetDisableAi(bool /*disabled*/) {}
 };

@@ -35,7 +35,7 @@ void AutoplayDriver::Update() {
   }
   rest_ += engine::Time::deltaTime();
   if (rest_ < RestSeconds) return;
-  match_ = match;
+  match_ = engine::Ref<GameManager>(match);
   engine::Log::Info("Autoplay", "rank {} decided: leaving the match", match->FinishingPosition());
   match->QuitMatch();
 }

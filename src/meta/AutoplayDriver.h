@@ -4,8 +4,11 @@
 // the results and plays again. The tutorial match is left to its script. One for the whole run, kept across scene loads; the menu controller makes it
 // when autoplay is on. Frame thread only.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace bb {
+
+class GameManager;
 
 class AutoplayDriver : public engine::Component {
  public:
@@ -17,7 +20,9 @@ class AutoplayDriver : public engine::Component {
   void Update() override;
 
  private:
-  const void* match_ = nullptr;  // the match already left, so that it is left once
+  // The match already left, so that it is left once. Held weakly: the next match's controller may be
+  // allocated where this one was, and must not pass for it.
+  engine::Ref<GameManager> match_;
   float rest_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "meta/MainMenuScene.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "data/ProtoData.h"
 #include "engine/core/GameObject.h"
@@ -8,14 +10,19 @@
 #include "engine/log/Log.h"
 #include "engine/ui/UiFader.h"
 #include "matchmaking/Connector.h"
+#include "matchmaking/lobby/LobbyBrowserUI.h"
+#include "matchmaking/lobby/SampleMainMenu.h"
 #include "meta/MatchmakingScreen.h"
 #include "meta/MetaAudioManager.h"
 #include "meta/MetaManager.h"
+#include "meta/NameRules.h"
+#include "meta/PlayerModel.h"
 #include "meta/cheats/CheatView.h"
 #include "meta/heroes/CharacterSelectionView.h"
 #include "meta/heroes/CharacterUnlockView.h"
 #include "meta/heroes/CharacterView.h"
 #include "meta/road/TrophyRoadView.h"
+#include "meta/views/MenuStyle.h"
 #include "meta/views/MenuViews.h"
 #include "services/profanity/ProfanityFilter.h"
 #include "startup/EnvironmentConfigurationManager.h"
@@ -96,6 +103,49 @@ void AddRoadAndHeroes(MetaManager& manager, GameObject& safeArea) {
   });
 }
 
+// The custom-games lobby of development builds, opened by the main menu's custom-games button over the
+// menu. Its name is the profile's, under the naming view's rules. While it is open the connection watchdog
+// leaves the menu alone: the lobby shows its own connection state. Leaving it (its back button or the back
+// key) leaves any room it joined and returns to the main menu.
+void AddCustomGames(MetaManager& manager, GameObject& safeArea) {
+  if (!LobbyBrowserUI::DefaultWidgets().Complete()) {
+    Log::Warning("MainMenu", "no lobby widgets installed: the custom-games button opens nothing");
+    return;
+  }
+  SampleMainMenu& panel = SampleMainMenu::Build(safeArea);
+  panel.gameObject().SetActive(false);
+  // Over the main menu, on the menu's own scenery: nothing of the menu beneath shows or takes a tap.
+  GameObject& backdrop = menu::Blocker("Backdrop", panel.gameObject());
+  MenuViews::BuildBackdrop(backdrop);
+  backdrop.transform().SetAsFirstSibling();
+  Ref<SampleMainMenu> lobby(panel);
+  Ref<MetaManager> menu(manager);
+  manager.lobbyBrowserPanel = panel.gameObject();
+  if (LobbyBrowserUI* browser = panel.lobby.get()) manager.createWindowPanel = browser->gameObject();
+  panel.profileName = [] { return PlayerModel::Instance().PlayerName; };
+  panel.acceptName = [menu](const std::string& name) -> std::optional<std::string> {
+    ProfanityFilter& filter = menu && menu->filter ? *menu->filter : ProfanityFilter::Instance();
+    NameRules::Verdict verdict = NameRules(filter).Validate(name);
+    if (!verdict.Accepted()) return std::nullopt;
+    PlayerModel::Instance().PlayerName = verdict.name;
+    PlayerModel::Save();
+    return verdict.name;
+  };
+  manager.openCustomGames = [lobby] {
+    if (lobby) lobby->Show();
+  };
+  auto leave = [lobby, menu] {
+    SampleMainMenu* shown = lobby.get();
+    if (!shown || !shown->gameObject().activeSelf()) return;
+    if (GameObject* finding = shown->findingMatchPanel.get(); finding && finding->activeSelf()) shown->CancelFindMatch();
+    if (LobbyBrowserUI* browser = shown->lobby.get()) browser->Leave();
+    shown->Hide();
+    if (menu) menu->RefreshMainMenu();
+  };
+  panel.onBack.AddListener(leave);
+  manager.OnBackButtonPresesd.AddListener(leave);
+}
+
 }  // namespace
 
 MetaManager& BuildMainMenuScene() {
@@ -126,6 +176,7 @@ MetaManager& BuildMainMenuScene() {
   manager.matchmaking = matchmaking;
   matchmaking.view = views.searchingPlayers;
   AddRoadAndHeroes(manager, *views.safeArea);
+  if (DevelopmentBuild()) AddCustomGames(manager, *views.safeArea);
   // From the bottom up: the road and hero screens over the menu, the reward and new-hero reveals over the
   // road, the cheat panel, the naming view it can open, the flying rewards and the error popup on top.
   views.openRewards->transform().SetAsLastSibling();

@@ -15,6 +15,7 @@
 #include "meta/NameRules.h"
 #include "meta/PlayerModel.h"
 #include "meta/cheats/CheatView.h"
+#include "meta/heroes/CharacterCustomizer.h"
 #include "meta/heroes/CharacterUnlockView.h"
 #include "meta/road/TrophyRoad.h"
 #include "meta/road/TrophyRoadView.h"
@@ -109,6 +110,18 @@ void MetaManager::Awake() {
   Remembered() = Ref<MetaManager>(this);
   // The profile is read again on every entry into the menu: the match may have changed it.
   PlayerModel::Load();
+  CarryChoice();
+}
+
+void MetaManager::CarryChoice() {
+  const PlayerModel& profile = PlayerModel::Instance();
+  for (const PlayerModel::HeroModel& hero : profile.HeroModels) {
+    if (!hero.Selected) continue;
+    DataCarrier::chosenCharacter = hero.HeroType;
+    DataCarrier::chosenCharacterLevel = hero.Level;
+    break;
+  }
+  DataCarrier::chosenHat = CharacterCustomizer::WornHat(profile);
 }
 
 void MetaManager::OnDestroy() {
@@ -278,24 +291,16 @@ void MetaManager::ShowErrorPopup(const std::string& title, const std::string& me
 void MetaManager::ReloadMenu() { DataCarrier::LoadScene(SceneName); }
 
 void MetaManager::HandlePlay() {
-  const PlayerModel& profile = PlayerModel::Instance();
-  for (const PlayerModel::HeroModel& hero : profile.HeroModels) {
-    if (!hero.Selected) continue;
-    DataCarrier::chosenCharacter = hero.HeroType;
-    DataCarrier::chosenCharacterLevel = hero.Level;
-    break;
-  }
+  CarryChoice();
   if (SearchingPlayersView* searching = searchingPlayersView.get()) searching->gameObject().SetActive(true);
   if (MatchmakingScreen* screen = matchmaking.get()) screen->StartSearch();
 }
 
 void MetaManager::HandleCustom() {
-  const PlayerModel& profile = PlayerModel::Instance();
-  for (const PlayerModel::HeroModel& hero : profile.HeroModels) {
-    if (!hero.Selected) continue;
-    DataCarrier::chosenCharacter = hero.HeroType;
-    DataCarrier::chosenCharacterLevel = hero.Level;
-    break;
+  CarryChoice();
+  if (openCustomGames) {
+    openCustomGames();
+    return;
   }
   if (GameObject* lobby = lobbyBrowserPanel.get()) lobby->SetActive(true);
   HideView(createWindowPanel);

@@ -94,6 +94,8 @@ class MetaManager : public engine::Component {
   // The new-hero reveal: set up for the hero as it is shown, played once it has faded in.
   std::function<void(HeroType)> setupCharacterUnlock;
   std::function<void()> playCharacterUnlock;
+  // Opens the custom-games lobby over the main menu (development builds; the scene builder sets it).
+  std::function<void()> openCustomGames;
 
   // Where the menu talks to the room service; nullptr: the connector's service, else the game's own.
   net::RoomService* service = nullptr;
@@ -147,6 +149,8 @@ class MetaManager : public engine::Component {
   ProfanityFilter& Filter() const;
   bool FilterReady() const;
   void Subscribe();
+  // The selected hero, its level and the player's hat, as the next match takes them.
+  void CarryChoice();
   void HandlePlay();
   void HandleCustom();
   void HandleTrophyRoad();

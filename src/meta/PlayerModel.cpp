@@ -184,6 +184,7 @@ std::string PlayerModel::ToJson() const {
   record["CollectedTrophyRoadMilestones"] = CollectedTrophyRoadMilestones;
   record["CollectableTrophyRoadMilestones"] = CollectableTrophyRoadMilestones;
   record["PlayerName"] = PlayerName ? ordered_json(*PlayerName) : ordered_json(nullptr);
+  record["ChosenHat"] = ChosenHat;
   // A name with bytes that are not UTF-8 (pasted, or from an old build) is written with U+FFFD in their
   // place: a strict writer would throw and the whole profile would never be saved again.
   return record.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -210,6 +211,7 @@ PlayerModel PlayerModel::FromJson(std::string_view text) {
     if (!name->is_string()) Fail("PlayerName", "a string");
     model.PlayerName = name->get<std::string>();
   }
+  ReadInt(document, "ChosenHat", model.ChosenHat, "");
   return model;
 }
 

@@ -42,6 +42,9 @@ class PlayerModel {
   std::vector<std::int32_t> CollectedTrophyRoadMilestones;
   std::vector<std::int32_t> CollectableTrophyRoadMilestones;
   std::optional<std::string> PlayerName;
+  // The hat worn into matches: an index of the hat list, -1 for none. Records written before hats were
+  // kept have no such member and read as -1.
+  std::int32_t ChosenHat = -1;
 
   bool operator==(const PlayerModel&) const = default;
 

@@ -36,8 +36,8 @@ bool GameManagerArenaMatch::Ours(const engine::GameObject& object) const {
   return context == nullptr || MatchContext::For(object) == context;
 }
 
-void GameManagerArenaMatch::CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape /*shape*/) {
-  if (manager) manager->OwnerDestructibleHit({center.x, center.y, 0}, size);
+void GameManagerArenaMatch::CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape shape) {
+  if (manager) manager->OwnerDestructibleHit({center.x, center.y, 0}, size, shape);
 }
 
 void GameManagerArenaMatch::DamageCharacter(engine::GameObject& character, int attackerId, int powerUps, int damage,

@@ -6,10 +6,29 @@
 #include "match/AcidCircle.h"
 #include "match/bots/SceneBotSenses.h"
 #include "match/character/PlayerController.h"
+#include "engine/render/SpriteSheets.h"
+#include "match/hud/AmmoPips.h"
+#include "match/weapons/Weapon.h"
 #include "platform/RoomService.h"
 #include "shooter/ItemPickups.h"
 
 namespace bb {
+namespace {
+
+// The pips follow the clip of the weapon in hand; a weapon grabbed since gets the dry-shot flash too.
+void ShowAmmo(PlayerController& character, AmmoPips& pips) {
+  Weapon* weapon = character.curWeapon();
+  if (weapon == nullptr) return;
+  const FireControl& fire = weapon->FireState();
+  pips.Show(weapon->settings.clipSize, fire.ClipAmount(), fire.ClipReloadStatus(), weapon->settings.clipReloadTime);
+  if (!weapon->onDryShot) {
+    weapon->onDryShot = [shown = engine::Ref<AmmoPips>(&pips)] {
+      if (AmmoPips* p = shown.get()) p->DryShot();
+    };
+  }
+}
+
+}  // namespace
 
 MatchContext* GameManagerCharacterMatch::context() const { return manager ? manager->context.get() : nullptr; }
 bool GameManagerCharacterMatch::GameStarted() const { return manager && manager->GameStarted(); }
@@ -36,8 +55,8 @@ void GameManagerCharacterMatch::SomeoneDied(int dying, int killer) {
   manager->SomeoneDied(dying, killer);
 }
 
-void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) {
-  if (manager) manager->OwnerDestructibleHit(position, size);
+void GameManagerCharacterMatch::OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) {
+  if (manager) manager->OwnerDestructibleHit(position, size, shape);
 }
 
 engine::GameObject* GameManagerCharacterMatch::SpawnPowerUp(engine::Vec3 position) {
@@ -109,11 +128,34 @@ void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) 
   if (hud == nullptr || BarOf(character) != nullptr) return;
   OverheadBar& bar = hud->SpawnFloatingBar(character.gameObject(), record ? record->playerName : std::string(), local);
   bar.SetHealth(character.Hp(), character.MaxHp());
-  bars_.push_back({engine::Ref<PlayerController>(&character), engine::Ref<OverheadBar>(&bar)});
+  EmotePopup& emote = EmotePopup::Build(character.gameObject(), local);
+  bars_.push_back({engine::Ref<PlayerController>(&character), engine::Ref<OverheadBar>(&bar),
+                   engine::Ref<EmotePopup>(&emote)});
+  if (local && !hud->onEmote) {
+    hud->onEmote = [owner = manager](int id) {
+      if (GameManager* m = owner.get()) m->DoEmote(id);
+    };
+  }
 }
 
 void GameManagerCharacterMatch::OnLocalHumanHurt() {
-  if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt();
+  if (MatchHud* hud = manager ? manager->hud.get() : nullptr) hud->Hurt(camera);
+}
+
+void GameManagerCharacterMatch::ShowEmote(PlayerController& character, int emote) {
+  for (const Bar& b : bars_) {
+    if (b.character.get() != &character) continue;
+    EmotePopup* popup = b.emote.get();
+    const engine::SpriteSheetInfo* pictures = popup ? engine::SpriteSheets::Info(popup->emotes) : nullptr;
+    // The id comes from the network.
+    if (popup && pictures && emote >= 0 && emote < pictures->frameCount) popup->Emote(emote);
+    return;
+  }
+}
+
+void GameManagerCharacterMatch::OnPowerUpCollected(PlayerController& character) {
+  if (MatchHud* hud = manager ? manager->hud.get() : nullptr)
+    hud->ShowPowerUpTexts(character.transform().position().xy());
 }
 
 OverheadBar* GameManagerCharacterMatch::BarOf(const PlayerController& character) const {
@@ -130,9 +172,11 @@ void GameManagerCharacterMatch::Update() {
     if (bar == nullptr) return true;
     if (c == nullptr || c->IsDead()) {
       engine::GameObject::Destroy(bar->gameObject());
+      if (EmotePopup* emote = b.emote.get()) engine::GameObject::Destroy(emote->gameObject());
       return true;
     }
     bar->SetHealth(c->Hp(), c->MaxHp());
+    if (AmmoPips* pips = bar->pips.get()) ShowAmmo(*c, *pips);
     return false;
   });
 }

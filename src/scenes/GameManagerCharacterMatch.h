@@ -2,7 +2,10 @@
 // What the match scene's characters ask of their match, answered by the scene's match controller: its
 // phase, records and scores, its buffered terrain cuts, its map and its poison zone, the active control
 // set of the controller, the scene's follow camera and effect pool. It also keeps one floating bar over
-// every character that has started (name and health), and tells bots which pickups are power-ups.
+// every character that has started (name and health; the local human's with its ammunition pips, which
+// flash on a dry shot), shows the power-up texts where a power-up is taken, and tells bots which pickups
+// are power-ups. The HUD's emote buttons and keys send the local human's emotes through the controller;
+// every character gets a bubble that shows them.
 // Sits on the match controller's object; frame thread only.
 #include <cstdint>
 #include <map>
@@ -11,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "match/GameManager.h"
 #include "match/character/CharacterMatch.h"
+#include "match/hud/EmotePopup.h"
 #include "match/hud/OverheadBar.h"
 #include "scenes/GameManagerArenaMatch.h"
 
@@ -42,7 +46,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   void SomeoneDied(int dying, int killer) override;
   // The controller marks its human dead from SomeoneDied, which every client hears.
   void SetLocalPlayerDead() override {}
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override;
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) override;
   engine::GameObject* SpawnPowerUp(engine::Vec3 position) override;
   const GameMapLayout* Map() const override;
   // The zone counts only while it is shown (from the start of the match until it is over).
@@ -60,6 +64,9 @@ class GameManagerCharacterMatch : public CharacterMatch {
   void DamageDummy(engine::GameObject& dummy, int damage, int powerUps) override;
   void OnCharacterStarted(PlayerController& character) override;
   void OnLocalHumanHurt() override;
+  void OnPowerUpCollected(PlayerController& character) override;
+  // Shows the emote over that character when its bubble is ready and the id names an emote picture.
+  void ShowEmote(PlayerController& character, int emote) override;
 
   void Update() override;
 
@@ -70,6 +77,7 @@ class GameManagerCharacterMatch : public CharacterMatch {
   struct Bar {
     engine::Ref<PlayerController> character;
     engine::Ref<OverheadBar> bar;
+    engine::Ref<EmotePopup> emote;
   };
   std::vector<Bar> bars_;
 };

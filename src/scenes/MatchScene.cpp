@@ -118,6 +118,7 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   manager.playerPrefab = CharacterPrefabName(0);
   manager.heroPrefab = [](int heroType) { return CharacterPrefabName(heroType); };
   manager.mapOverride = options.mapOverride;
+  manager.localHumanIsBotSeat = options.localHumanIsBotSeat;
   context.AddSceneView(object, net::SceneViewIds::MatchController);
   engine::GameObject& canvas = engine::UiFactory::Canvas("HudCanvas");
   auto& controls = engine::GameObject::Create("Controls").AddComponent<shooter::ControlsManager>();
@@ -130,6 +131,7 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   auto& characters = object.AddComponent<GameManagerCharacterMatch>();
   characters.manager = manager;
   characters.autopilot = options.autopilot;
+  characters.autopilotProfile = options.autopilotProfile;
   characters.effects = &shooter::EffectsManager::Instance();
   characters.multiKillMessages = manager.hud->multiKillMessages;
   characters.camera = AddCamera(manager);

@@ -14,6 +14,8 @@ class GameManagerCharacterMatch;
 struct MatchSceneOptions {
   std::string mapOverride;  // a map name or file instead of the room's "map"; empty: the room's
   bool autopilot = false;   // unattended runs: the bot brain drives the local human (the pilot in the tutorial)
+  int autopilotProfile = 3;  // the bot profile it drives the local human with
+  bool localHumanIsBotSeat = false;   // GameManager::localHumanIsBotSeat
 };
 
 // Registers "Match". Call once before the application loads its first scene; later calls replace the

@@ -1,6 +1,8 @@
 #include "scenes/QuickMatch.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "data/ProtoData.h"
 #include "engine/core/Application.h"
@@ -14,6 +16,7 @@
 #include "matchmaking/MatchmakingRule.h"
 #include "matchmaking/RandomNameGenerator.h"
 #include "meta/PlayerModel.h"
+#include "meta/views/ErrorPopup.h"
 #include "scenes/MatchScene.h"
 #include "startup/DataCarrier.h"
 
@@ -35,29 +38,78 @@ const MapPoolScriptable& ForcedPool(const std::string& map) {
   return pool;
 }
 
-// The one line and the quit, once the rank of this client is known.
+int& ExitCode() {
+  static int code = 0;
+  return code;
+}
+
+// A human still standing in the match, who may yet see the master's rankings.
+bool AHumanStands(const GameManager& manager) {
+  for (const auto& ref : manager.PlayerControllers()) {
+    if (ref && !ref->IsBot() && !ref->IsDead()) return true;
+  }
+  return false;
+}
+
+// The result lines and the quit: the rank once this client's is known, the rankings once the match is
+// decided for the room (a dead player stays and watches, so a dead master still drives the bots and
+// publishes the rankings for the humans left), or the lost room once the menu has shown its popup.
 struct ResultReporter : engine::Component {
   std::string map;
   int trophiesBefore = 0;
   bool quitAtEnd = true;
   bool listening = false;
+  bool ranked = false;
   bool done = false;
+  bool roomLost = false;
+  std::vector<int> lineup;
   void Update() override {
     if (done) return;
+    if (roomLost) {
+      // The match went back to the menu, which brings up its popup about the lost connection.
+      if (engine::SceneManager::ActiveSceneName() != GameManager::MenuScene) return;
+      if (const ErrorPopup* popup = engine::GameObject::FindObjectOfType<ErrorPopup>()) ReportLostRoom(*popup);
+      return;
+    }
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr) return;
+    if (DataCarrier::disconnected) {
+      roomLost = true;
+      return;
+    }
     if (!listening) {
       listening = true;
       manager->onFinishingRank.AddListener([this](int rank, int) { Report(rank); });
     }
+    if (ranked && (!manager->PlayerRankings().empty() || !AHumanStands(*manager))) Finish(manager->PlayerRankings());
   }
   void Report(int rank) {
-    if (done) return;
+    if (ranked) return;
+    ranked = true;
+    // Who played, as this client's match saw them when its rank was decided (before anyone has left).
+    if (GameManager* manager = GameManager::Instance()) {
+      for (const PlayerInstance& player : manager->Players()) lineup.push_back(player.playerID);
+      for (const PlayerInstance& bot : manager->Bots()) lineup.push_back(bot.playerID);
+      std::sort(lineup.begin(), lineup.end());
+    }
+    Print(QuickMatchResultLine(map, rank, trophiesBefore, PlayerModel::Instance().Trophies));
+  }
+  void Finish(const std::vector<int>& rankings) {
     done = true;
-    std::string line = QuickMatchResultLine(map, rank, trophiesBefore, PlayerModel::Instance().Trophies);
+    Print(QuickMatchRankingsLine(lineup, rankings));
+    if (quitAtEnd && engine::Application::HasCurrent()) engine::Application::Current().Quit();
+  }
+  void ReportLostRoom(const ErrorPopup& popup) {
+    done = true;
+    const engine::Text* message = popup.messageText.get();
+    Print("quick-match: lost the room during the match: back in the menu with \"" +
+          (message ? message->text : std::string()) + "\"");
+    ExitCode() = LostRoomExitCode;
+    if (quitAtEnd && engine::Application::HasCurrent()) engine::Application::Current().Quit();
+  }
+  static void Print(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
-    if (quitAtEnd && engine::Application::HasCurrent()) engine::Application::Current().Quit();
   }
 };
 
@@ -67,6 +119,17 @@ std::string QuickMatchResultLine(const std::string& map, int rank, int trophiesB
   return "quick-match: map " + map + " rank " + std::to_string(rank) + " trophies " + std::to_string(trophiesBefore) +
          " -> " + std::to_string(trophiesAfter);
 }
+
+std::string QuickMatchRankingsLine(const std::vector<int>& players, const std::vector<int>& rankings) {
+  std::string line = "quick-match: players";
+  for (int id : players) line += " " + std::to_string(id);
+  line += " rankings";
+  if (rankings.empty()) return line + " none";
+  for (int id : rankings) line += " " + std::to_string(id);
+  return line;
+}
+
+int QuickMatchExitCode() { return ExitCode(); }
 
 bool SelectHeroForMatch(const std::string& heroName) {
   std::optional<std::int32_t> value = EnumTraits<HeroType>::Describe().FromName(heroName);
@@ -103,12 +166,18 @@ void QuickMatchDriver::Start() {
   if (net::RoomService* service = net::MainRoomService(); service && service->Nickname().empty())
     service->SetNickname(profile.PlayerName ? *profile.PlayerName : RandomNameGenerator::GetRandomName());
   if (!options.map.empty()) connector.mapPools = &ForcedPool(options.map);
+  // As the matchmaking screen: no open room to join makes one that other searching players can join.
+  connector.CustomOnJoinRadomFailedAction.Listen(*this, [](std::int16_t code, const std::string& message) {
+    engine::Log::Info(Log, "no open room ({}: {}), making one", code, message);
+    if (Connector* live = Connector::instance()) live->CreateMatchmakingRoom(PlayerModel::Instance().Trophies);
+  });
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  if (!options.printResult) return;
   auto& reporter = engine::GameObject::Create("QuickMatchResult").AddComponent<ResultReporter>();
   engine::GameObject::DontDestroyOnLoad(reporter.gameObject());
   reporter.trophiesBefore = trophiesBefore_;
   reporter.quitAtEnd = options.quitAtEnd;
   reporter.map = options.map;
-  engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void QuickMatchDriver::Update() {
@@ -123,7 +192,10 @@ void QuickMatchDriver::Update() {
     if (service->State() != net::ClientState::ConnectedToMaster || !service->IsConnectedAndReady()) return;
     searchStarted_ = true;
     const std::int32_t trophies = PlayerModel::Instance().Trophies;
-    searching_ = connector->StartMatchmaking(trophies) == MatchSearch::SearchForPlayers;
+    const MatchSearch search = options.roomOfOwn
+                                   ? connector->StartMatchmaking(trophies, std::numeric_limits<std::int32_t>::max())
+                                   : connector->StartMatchmaking(trophies);
+    searching_ = search == MatchSearch::SearchForPlayers;
     engine::Log::Info(Log, "{} with {} trophies", searching_ ? "searching for players" : "a room of one's own",
                       trophies);
     return;
@@ -141,6 +213,7 @@ void QuickMatchDriver::Update() {
     if (auto data = ProtoData::Instance()) wait = data->GetConfig<float>("MatchMakingTime", DefaultMatchMakingTime);
     if (waited_ < wait) return;
     if (!service->IsMasterClient()) return;
+    if (service->PlayerCount() < options.waitForPlayers && service->PlayerCount() < service->MaxPlayers()) return;
   }
   connector->StartCustomGame();
   botsSeated_ = true;
@@ -151,6 +224,8 @@ void RegisterQuickMatch(const QuickMatchOptions& options) {
   MatchSceneOptions match;
   match.mapOverride.clear();  // the forced map travels in the room's "map"
   match.autopilot = options.autopilot;
+  match.autopilotProfile = options.autopilotProfile;
+  match.localHumanIsBotSeat = options.localHumanIsBotSeat;
   RegisterMatchScene(match);
   engine::SceneManager::Register("QuickMatch", [] {
     engine::GameObject::Create("QuickMatch").AddComponent<QuickMatchDriver>().options = Options();

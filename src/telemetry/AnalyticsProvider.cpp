@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/ExecuteInMainThread.h"
@@ -132,6 +133,14 @@ void AnalyticsProvider::Initialize() {
 engine::Task<void> AnalyticsProvider::WaitForAnalyticsAsync(std::int32_t timeoutMilliseconds) {
   if (!initialized_ || !initializationDone) co_return;
   std::shared_ptr<std::atomic<bool>> done = initializationDone;
+  if (engine::Application::HasCurrent() && engine::Application::Current().virtualClock() != nullptr) {
+    // Frames on a virtual clock take no set real time, so the number of frames the worker's check spans
+    // would differ from run to run, and with it every later frame of a seeded run. Wait for it on the real
+    // clock instead (within the same timeout), so the start-up goes on at the same frame every time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (!done->load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   engine::Clock* clock = &CurrentClock();
   double deadline = clock->Now() + timeoutMilliseconds / 1000.0;
   auto ready = [done, clock, deadline] { return done->load() || clock->Now() >= deadline; };

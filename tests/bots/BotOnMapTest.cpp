@@ -47,10 +47,6 @@ engine::GameObject& StandingCharacter(engine::Vec2 feet) {
 // within 45 seconds.
 TEST_P(BotOnMap, WalksToAnEnemyAcrossMeadowWithoutGettingStuck) {
   const Errand errand = GetParam();
-  if (errand.spawnPoint == 5 && errand.profile == 5)
-    GTEST_SKIP() << "on the match's character a fetching bot goes back for the pickups near spawn 0 as they come "
-                    "back, and waits for a full tank between trips (a power-up does not refill the jump pack), "
-                    "so it does not reach spawn 5 in 45 s: the profile's fetching needs tuning";
   const bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Meadow.tmj");
   GameRoom room(*app);
   ASSERT_TRUE(room.started);

@@ -67,9 +67,9 @@ class TestMatch : public bb::CharacterMatch {
   void AddScore(bb::PlayerInstance&, int, int, int others) override { bonuses.push_back(others); }
   void SomeoneDied(int dying, int killer) override { deaths.push_back({dying, killer}); }
   void SetLocalPlayerDead() override { ++localDead; }
-  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) override {
+  void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, bb::CutShape shape) override {
     cuts.push_back(position.xy());
-    engine::DestructibleTerrain::CutAll(position.xy(), size);
+    engine::DestructibleTerrain::CutAll(position.xy(), size, *bb::StampOf(static_cast<int>(shape)));
   }
   engine::GameObject* SpawnPowerUp(engine::Vec3) override {
     ++powerUpsLeft;

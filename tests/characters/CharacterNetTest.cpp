@@ -19,18 +19,9 @@
 #include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/engine/NetworkView.h"
+#include "support/ScriptedInput.h"
 
 namespace {
-
-class ScriptedInput : public shooter::InputSource {
- public:
-  shooter::CharacterInput next;
-  shooter::CharacterInput TakeStepInput() override {
-    shooter::CharacterInput record = next;
-    next.shootPressed = next.jumpPressed = next.grenadePressed = next.meleePressed = false;
-    return record;
-  }
-};
 
 struct Side {
   Side(std::uint16_t port, const char* name) : player(port, name, "0.1") {}

@@ -9,23 +9,13 @@
 #include "match/bots/SceneBotSenses.h"
 #include "match/weapons/Weapon.h"
 #include "platform/Movement.h"
+#include "support/ScriptedInput.h"
 
 namespace {
 
 using bb::HeroType;
 using bb::PlayerController;
 using shooter::CharacterInput;
-
-// Gives the character the record set here, once per step; edges are used up by the step that takes them.
-class ScriptedInput : public shooter::InputSource {
- public:
-  CharacterInput next;
-  CharacterInput TakeStepInput() override {
-    CharacterInput record = next;
-    next.shootPressed = next.jumpPressed = next.grenadePressed = next.meleePressed = false;
-    return record;
-  }
-};
 
 const bb::HeroStatData& Row(HeroType hero) { return bb::ProtoData::Instance()->GetHeroStatData(hero); }
 

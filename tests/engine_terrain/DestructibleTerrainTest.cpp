@@ -239,6 +239,41 @@ TEST_F(TerrainTest, TheRendererDrawsTheMaskAndUploadsOnlyChangedChunks) {
 
 namespace {
 
+// Back-to-back matches keep the last decoded picture: a piece built from it again is the untouched map,
+// whatever was cut from the piece before, and a piece built after another picture is that picture.
+TEST_F(TerrainTest, AKeptImageBuildsTheUncutPictureAgain) {
+  auto fromImage = [](const std::string& name, const std::string& image) -> DestructibleTerrain& {
+    GameObject& object = GameObject::Create(name);
+    object.tag = "Dest";
+    object.transform().SetPosition({0, 40, 0});
+    auto& terrain = object.AddComponent<DestructibleTerrain>();
+    terrain.image = image;
+    return terrain;
+  };
+  DestructibleTerrain::KeepLastDecodedImage(false);
+  DestructibleTerrain& reference = fromImage("Reference", "maps/QuickRoyale_terrain.png");
+  Steps(1);
+  const std::uint64_t uncut = reference.MaskHash();
+  ASSERT_NE(uncut, 0u);
+
+  DestructibleTerrain::KeepLastDecodedImage(true);
+  DestructibleTerrain& first = fromImage("First", "maps/QuickRoyale_terrain.png");
+  Steps(1);
+  EXPECT_EQ(first.MaskHash(), uncut);
+  for (float x = 2; x < 60; x += 3) first.QueueCut({{x, 20}, {4, 4}});
+  Steps(1);
+  ASSERT_NE(first.MaskHash(), uncut);
+  DestructibleTerrain& second = fromImage("Second", "maps/QuickRoyale_terrain.png");
+  Steps(1);
+  EXPECT_EQ(second.MaskHash(), uncut);
+  DestructibleTerrain& other = fromImage("Other", "maps/Tutorial_terrain.png");
+  DestructibleTerrain& otherFresh = fromImage("OtherAgain", "maps/Tutorial_terrain.png");
+  Steps(1);
+  EXPECT_NE(other.MaskHash(), uncut);
+  EXPECT_EQ(other.MaskHash(), otherFresh.MaskHash());
+  DestructibleTerrain::KeepLastDecodedImage(false);
+}
+
 TEST_F(TerrainTest, AnUnreadableImageIsReportedOnceNotOnEveryStep) {
   const auto start = engine::Log::Snapshot().empty() ? 0 : engine::Log::Snapshot().back().sequence;
   GameObject& object = GameObject::Create("Broken");

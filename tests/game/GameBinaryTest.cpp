@@ -100,10 +100,12 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
   for (const Case& c :
        {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "whole number"},
         Case{"--bogus", "unknown option '--bogus'"}, Case{"--scene Nowhere", "no scene named"},
+        Case{"--scene Nowhere", "WeaponsRange"},
         Case{"--server nowhere", "--server needs HOST:PORT"},
         Case{"--net-sim 80:fast", "--net-sim needs LATENCY_MS[:JITTER_MS[:LOSS_PERCENT]]"},
         Case{"--net-sim 80:20:150", "from 0 to 100 (percent)"}, Case{"--seed -1", "--seed needs a whole number"},
-        Case{"--lobby-script watch", "--lobby-script needs host or join"}}) {
+        Case{"--lobby-script watch", "--lobby-script needs host or join"},
+        Case{"--wait-for-players 9", "--wait-for-players needs a whole number from 1 to 8"}}) {
     RunResult run = RunGame(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;

@@ -1,10 +1,11 @@
-// The menu scene drawn headless over a real room server: the cheat panel of a development build opened over
-// the main menu, compared with a reference picture (BB_UPDATE_SCREENS=1 rewrites it). At 1280 x 720 a canvas
-// point (x, y) of the 1920 x 1080 reference, origin at the centre and y up, lands on the screen pixel
+// The menu scene drawn headless over a real room server: the cheat panel and the custom-games lobby of a
+// development build opened over the main menu, each compared with a reference picture (BB_UPDATE_SCREENS=1
+// rewrites it). At 1280 x 720 a canvas point (x, y) of the 1920 x 1080 reference, origin at the centre and y up, lands on the screen pixel
 // (640 + x * 2 / 3, 360 - y * 2 / 3).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,11 +23,14 @@
 #include "meta/cheats/CheatView.h"
 #include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
+#include "scenes/CustomGamesScene.h"
 #include "support/TempDir.h"
 
 namespace {
 
-TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
+// Draws the menu of a development build until the main menu shows, then runs `open` on it and draws 60
+// frames more; the last one is written to `path`.
+void DrawMenuWith(const std::string& path, const std::function<void(bb::MetaManager&)>& open) {
   nettest::ServerThread server;
   ASSERT_TRUE(server.Started());
   net::RoomClient client{engine::SystemClock::Shared()};
@@ -45,8 +49,6 @@ TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
   bb::PlayerModel::Save();
   bb::RegisterMainMenuScene();
 
-  testing_support::TempDir dir("menu-screens");
-  const std::string path = (dir.Path() / "MenuCheats.png").string();
   engine::ApplicationConfig config;
   config.headless = true;
   config.fast = true;
@@ -67,7 +69,7 @@ TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
       if (afterOpening >= 0) {
         ++afterOpening;
       } else if (menu && bb::MetaManager::Showing(menu->mainMenuView)) {
-        menu->mainMenuView->CheatButtonClicked();
+        open(*menu);
         afterOpening = 0;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -82,6 +84,14 @@ TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
     app.RemoveSystem(&network);
     engine::Graphics::Uninstall(app);
   }
+  bb::ProtoDataLoader::Instance().SetData(nullptr);
+}
+
+TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
+  testing_support::TempDir dir("menu-screens");
+  const std::string path = (dir.Path() / "MenuCheats.png").string();
+  DrawMenuWith(path, [](bb::MetaManager& menu) { menu.mainMenuView->CheatButtonClicked(); });
+  if (HasFatalFailure()) return;
   auto picture = screens::Load(path);
   ASSERT_TRUE(picture) << "no screenshot";
   // The panel's title in gold at its top, the first row of cheat buttons in blue.
@@ -90,7 +100,20 @@ TEST(MenuScreenTest, TheCheatPanelOverTheMainMenu) {
   EXPECT_GT(picture->Count(560, 80, 160, 50, gold), 200);
   EXPECT_GT(picture->Count(300, 170, 300, 60, blue), 3000);
   screens::ExpectMatchesReference(path, "MenuCheats.png");
-  bb::ProtoDataLoader::Instance().SetData(nullptr);
+}
+
+TEST(MenuScreenTest, TheCustomGamesLobbyOverTheMainMenu) {
+  bb::RegisterCustomGamesScene();  // the lobby's widgets, as the game installs them
+  testing_support::TempDir dir("menu-screens");
+  const std::string path = (dir.Path() / "MenuLobby.png").string();
+  DrawMenuWith(path, [](bb::MetaManager& menu) { menu.mainMenuView->CustomClicked(); });
+  if (HasFatalFailure()) return;
+  auto picture = screens::Load(path);
+  ASSERT_TRUE(picture) << "no screenshot";
+  // The lobby's gold title over its list, and the menu's sky where the main menu's play button would be.
+  auto gold = [](SDL_Color c) { return c.r > 220 && c.g > 160 && c.b < 110; };
+  EXPECT_GT(picture->Count(760, 90, 200, 40, gold), 200);
+  screens::ExpectMatchesReference(path, "MenuLobby.png");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* FreshText =
     R"({"HeroType":0,"Level":1,"Tokens":0,"Unlocked":true,"Selected":true,"Seen":true},)"
     R"({"HeroType":2,"Level":1,"Tokens":0,"Unlocked":false,"Selected":false,"Seen":false},)"
     R"({"HeroType":1,"Level":1,"Tokens":0,"Unlocked":false,"Selected":false,"Seen":false}],)"
-    R"("CollectedTrophyRoadMilestones":[],"CollectableTrophyRoadMilestones":[],"PlayerName":null})";
+    R"("CollectedTrophyRoadMilestones":[],"CollectableTrophyRoadMilestones":[],"PlayerName":null,"ChosenHat":-1})";
 
 class PlayerModelTest : public ::testing::Test {
  protected:
@@ -96,6 +96,14 @@ TEST_F(PlayerModelTest, ReadingRules) {
          EXPECT_EQ(m.Trophies, 0);
          EXPECT_TRUE(m.HeroModels.empty());  // no fresh heroes for a stored record without them
          EXPECT_FALSE(m.PlayerName.has_value());
+         EXPECT_EQ(m.ChosenHat, -1);
+       }},
+      {"a record from before hats were kept wears none; a stored hat is read back",
+       R"({"TutorialDone":true,"PlayerName":"Mo","ChosenHat":4})",
+       [](const PlayerModel& m) {
+         EXPECT_EQ(m.ChosenHat, 4);
+         EXPECT_EQ(PlayerModel::FromJson(R"({"TutorialDone":true,"PlayerName":"Mo"})").ChosenHat, -1);
+         EXPECT_EQ(PlayerModel::FromJson(m.ToJson()), m);
        }},
       {"a hero without Level gets 1, without flags false", R"({"HeroModels":[{"HeroType":1,"Tokens":4}]})",
        [](const PlayerModel& m) {
@@ -126,7 +134,7 @@ TEST_F(PlayerModelTest, ReadingRules) {
 
 TEST_F(PlayerModelTest, AnUnreadableRecordIsKeptAndAFreshProfileStarts) {
   for (const char* bad : {"{\"Coins\":", "null", "[1,2]", R"({"Coins":"many"})", R"({"Trophies":1.5})",
-                          R"({"HeroModels":[{"HeroType":9}]})", R"({"Coins":4294967296})"}) {
+                          R"({"HeroModels":[{"HeroType":9}]})", R"({"Coins":4294967296})", R"({"ChosenHat":"Crown"})"}) {
     SCOPED_TRACE(bad);
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetString("PM", bad);

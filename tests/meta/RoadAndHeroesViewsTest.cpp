@@ -1,6 +1,6 @@
 // The trophy road and hero views on a windowless application: where the road opens, claiming by a tap,
 // the upgrade's count-up and when it saves, refusals, the highest level, choosing a hero, the list's groups
-// and badges, and the reveal's order.
+// and badges, the reveal's order, and the hat chooser.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,10 +16,13 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "meta/PlayerModel.h"
+#include "meta/heroes/CharacterCustomizer.h"
 #include "meta/heroes/CharacterSelectionView.h"
 #include "meta/heroes/CharacterUnlockView.h"
 #include "meta/heroes/CharacterView.h"
 #include "meta/road/TrophyRoadView.h"
+#include "platform/HatDatabase.h"
+#include "startup/DataCarrier.h"
 #include "support/GfxAppTest.h"
 
 namespace {
@@ -429,6 +432,64 @@ TEST_F(RoadAndHeroesViewsTest, TheRevealGrowsTheHeroThenItsTextsThenTheButton) {
   Frames(40);
   EXPECT_FALSE(reveal.IsShowing());
   EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadAndHeroesViewsTest, TheHatChooserWearsTakesOffKeepsAndCarriesTheHat) {
+  bb::DataCarrier::chosenHat = -1;
+  bb::CharacterView& view = bb::CharacterView::Build(*safe_);
+  view.Show();
+  view.RefreshUI(HeroType::ShotGunner);
+  ASSERT_TRUE(view.hatButton->activeSelf());
+  EXPECT_EQ(view.heroPreview->wornHat(), -1);
+  TapOn(*view.hatButton);
+  bb::CharacterCustomizer& chooser = *view.hatChooser;
+  ASSERT_TRUE(chooser.IsShowing());
+  const int hats = shooter::HatDatabase::Instance().count();
+  ASSERT_EQ(chooser.curSlots.size(), static_cast<std::size_t>(hats + 1)) << "a no-hat slot and one per hat";
+  auto checked = [&] {
+    std::vector<int> on;
+    for (const auto& slot : chooser.curSlots)
+      if (slot.check->activeSelf()) on.push_back(slot.hat);
+    return on;
+  };
+  EXPECT_EQ(checked(), (std::vector<int>{-1}));
+
+  struct Step {
+    int tapped;
+    int worn;  // afterwards
+  };
+  // Another hat replaces the worn one; the worn one's slot takes it off; "no hat" keeps none.
+  for (const Step step : {Step{3, 3}, Step{1, 1}, Step{1, -1}, Step{-1, -1}, Step{hats - 1, hats - 1}}) {
+    SCOPED_TRACE(step.tapped);
+    TapOn(*chooser.SlotFor(step.tapped)->root);
+    EXPECT_EQ(checked(), (std::vector<int>{step.worn}));
+    EXPECT_EQ(chooser.preview->wornHat(), step.worn);
+    EXPECT_EQ(view.heroPreview->wornHat(), step.worn) << "the hero view's card wears it too";
+    EXPECT_EQ(Stored().ChosenHat, step.worn) << "saved at once";
+    EXPECT_EQ(bb::DataCarrier::chosenHat, step.worn);
+  }
+
+  // The back key closes the chooser before the hero view; the hero view reopens with the hat on.
+  view.CloseView();
+  EXPECT_FALSE(chooser.IsShowing());
+  EXPECT_TRUE(view.IsShowing());
+  view.RefreshUI(HeroType::Rifler);
+  EXPECT_FALSE(view.hatButton->activeSelf()) << "a locked hero offers no hats";
+  EXPECT_EQ(view.heroPreview->wornHat(), -1) << "a locked hero is a silhouette wearing nothing";
+  PlayerModel::Instance().FindHero(HeroType::Rifler)->Unlocked = true;
+  view.RefreshUI(HeroType::Rifler);
+  EXPECT_EQ(view.heroPreview->wornHat(), hats - 1) << "the hat is the player's, worn by every hero";
+
+  // A kept hat the hat list no longer has is worn as none.
+  PlayerModel::Instance().ChosenHat = hats;
+  EXPECT_EQ(bb::CharacterCustomizer::WornHat(PlayerModel::Instance()), -1);
+  view.RefreshUI(HeroType::Rifler);
+  EXPECT_EQ(view.heroPreview->wornHat(), -1);
+  bb::DataCarrier::chosenHat = -1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The match HUD drawn headless over the HUD gallery's map (fast mode: every run draws the same picture), at
-// three moments of its script: the lineup during the countdown, the fight with a message, bars, pips and an
-// emote, and the dry-shot flash. Each is checked in known places and against a committed reference within a
+// moments of its script: the lineup during the countdown, the fight with a message, bars, pips and an
+// emote, the dry-shot flash, the score board held open, the victory, and the timed variant's short board and
+// winner. Each is checked in known places and against a committed reference within a
 // tolerance; BB_UPDATE_SCREENS=1 rewrites the references.
 #include <gtest/gtest.h>
 
@@ -53,17 +54,19 @@ std::unique_ptr<Picture> Load(const std::string& path) {
 constexpr const char* SceneName = "HudGalleryAt";
 
 // The gallery from script time `start` until `until` (seconds), at 1280 x 720; the last frame's picture.
-std::unique_ptr<Picture> RenderHud(const std::filesystem::path& path, float start, float until) {
+std::unique_ptr<Picture> RenderHud(const std::filesystem::path& path, float start, float until, bool timed = false,
+                                   int width = 1280, int height = 720) {
   bb::HudGalleryOptions options;
   options.startSeconds = start;
+  options.timed = timed;
   engine::SceneManager::Register(SceneName, [options] { bb::BuildHudGallery(options); });
   engine::ApplicationConfig config;
   config.headless = true;
   config.fast = true;
   // The scene is loaded at the end of the first frame; the script runs from the second.
   config.frames = 1 + std::lround((until - start) * 60.0f);
-  config.width = 1280;
-  config.height = 720;
+  config.width = width;
+  config.height = height;
   config.screenshotPath = path.string();
   config.firstScene = SceneName;
   {
@@ -160,6 +163,50 @@ TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
   EXPECT_GT(picture->Count(470, 215, 340, 70, White), 1500);
   EXPECT_EQ(picture->Count(600, 25, 80, 40, White), 0);
   ExpectLooksLikeReference(shot, "HudVictory.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudScreenTest, HeldScoreBoardListsEveryoneWithTheLocalLeaderInGold) {
+  const auto shot = dir_.Path() / "scoreboard.png";
+  auto picture = RenderHud(shot, 3.9f, 10.5f);
+  ASSERT_TRUE(picture);
+  // The board's dark plate at the top left under the players counter, eight rows deep.
+  EXPECT_GT(picture->Count(30, 90, 380, 290, Dark), 40000);
+  // The local player leads (3 kills and a multi-kill bonus): the first row is gold, the last is white.
+  EXPECT_GT(picture->Count(50, 110, 200, 26, Gold), 300);
+  EXPECT_GT(picture->Count(50, 330, 200, 26, White), 200);
+  EXPECT_LT(picture->Count(50, 330, 200, 26, Gold), 30);
+  ExpectLooksLikeReference(shot, "HudScoreBoard.png");
+}
+
+TEST_F(HudScreenTest, TimedMatchKeepsTheLeadersInTheCornerAndEndsWithTheWinnersName) {
+  const auto fight = dir_.Path() / "timed.png";
+  auto picture = RenderHud(fight, 3.9f, 6.75f, true);
+  ASSERT_TRUE(picture);
+  // The clock runs and no players counter shows; the short board (header and three leaders) is at the top left.
+  EXPECT_GT(picture->Count(610, 25, 100, 40, White), 400);
+  EXPECT_GT(picture->Count(30, 90, 380, 110, Dark), 15000);
+  EXPECT_LT(picture->Count(30, 200, 380, 150, Dark), 20000) << "only the short board in the corner";
+  ExpectLooksLikeReference(fight, "HudTimedMidMatch.png");
+
+  const auto end = dir_.Path() / "timedend.png";
+  auto last = RenderHud(end, 13.0f, 14.6f, true);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->Count(600, 25, 80, 40, White), 0) << "the clock hides with the HUD";
+  ExpectLooksLikeReference(end, "HudTimedEnd.png");
+}
+
+TEST_F(HudScreenTest, AWidePhoneKeepsTheHudOnScreenAndTheLineupInOneRow) {
+  const auto shot = dir_.Path() / "wide.png";
+  auto picture = RenderHud(shot, 1.9f, 2.45f, false, 2340, 1080);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->surface->w, 2340);
+  // The eight cards side by side across the middle, the local player's gold one first.
+  EXPECT_GT(picture->Count(200, 440, 300, 300, Gold), 4000);
+  ExpectLooksLikeReference(shot, "HudWideLineup.png");
 }
 
 }  // namespace

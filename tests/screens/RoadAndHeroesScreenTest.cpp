@@ -139,6 +139,17 @@ TEST_F(RoadAndHeroesScreenTest, HeroViewShowsStatsCostsAndButtons) {
   EXPECT_LT(DifferenceFromReference(*picture, "HeroView.png"), 0.01);
 }
 
+TEST_F(RoadAndHeroesScreenTest, HatChooserShowsTheHeroWearingTheChosenHatAndChecksItsSlot) {
+  auto picture = Render("HatChooser", {View::Hats, bb::HeroType::ShotGunner}, 60);
+  ASSERT_TRUE(picture) << "no screenshot was written";
+  // The sample player wears the crown (hat 2): its gold on the preview's head, above the hero's face, and
+  // the gold frame and green check of its slot (the fourth of the top row, after "no hat").
+  EXPECT_GT(picture->Count(230, 250, 100, 80, Golden), 1500);
+  EXPECT_GT(picture->Count(1000, 200, 30, 30, Greenish), 150);
+  EXPECT_LT(picture->Count(595, 200, 30, 30, Greenish), 20) << "the no-hat slot is not checked";
+  EXPECT_LT(DifferenceFromReference(*picture, "HatChooser.png"), 0.01);
+}
+
 TEST_F(RoadAndHeroesScreenTest, RevealShowsTheNewHeroOnceItsAnimationEnds) {
   auto picture = Render("Reveal", {View::Reveal, bb::HeroType::Sniper}, 100);
   ASSERT_TRUE(picture) << "no screenshot was written";

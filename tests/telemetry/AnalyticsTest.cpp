@@ -228,6 +228,24 @@ TEST_F(AnalyticsTest, EventsBeforeInitializeOrAMismatchedPayloadSendNothing) {
   EXPECT_EQ(engine::Log::Snapshot().size(), logLines);
 }
 
+// Frames on a virtual clock take microseconds, so a wait polled by frames would end after however many
+// frames the worker's check happened to span, and a seeded run would not repeat itself: the start-up's wait
+// ends on the same frame every time.
+TEST_F(AnalyticsTest, OnAVirtualClockTheStartUpWaitEndsOnTheSameFrameEveryTime) {
+  for (int run = 0; run < 5; ++run) {
+    auto& provider = AnalyticsProvider::Instance();
+    provider.Shutdown();
+    provider.Configure(FileSettings());
+    provider.Initialize();
+    bool done = false;
+    engine::Tasks::Run(WaitAndMark(4000, &done));
+    int frames = 0;
+    for (; frames < 1000 && !done; ++frames) app->Step();
+    EXPECT_TRUE(done);
+    EXPECT_LE(frames, 1) << "run " << run;
+  }
+}
+
 TEST_F(AnalyticsTest, SendsTypedParametersInMemberOrderToTheFile) {
   Start(FileSettings());
   ASSERT_TRUE(AnalyticsProvider::Instance().available());

@@ -10,6 +10,31 @@
 
 namespace engine {
 
+namespace {
+
+struct DecodedImage {
+  bool keep = false;
+  std::string image;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+DecodedImage& LastDecoded() {
+  static DecodedImage last;
+  return last;
+}
+
+}  // namespace
+
+void DestructibleTerrain::KeepLastDecodedImage(bool keep) {
+  DecodedImage& last = LastDecoded();
+  last.keep = keep;
+  if (keep) return;
+  last.image.clear();
+  last.rgba = {};
+}
+
 DestructibleTerrain::DestructibleTerrain(const DestructibleTerrain& other)
     : Cloneable<DestructibleTerrain, Collider2D>(other),
       image(other.image),
@@ -34,6 +59,12 @@ void DestructibleTerrain::SetPixels(int width, int height, std::vector<std::uint
 }
 
 bool DestructibleTerrain::Build() {
+  DecodedImage& last = LastDecoded();
+  if (pixels_.empty() && !image.empty() && last.keep && last.image == image) {
+    width_ = last.width;
+    height_ = last.height;
+    pixels_ = last.rgba;
+  }
   if (pixels_.empty() && !image.empty()) {
     if (image == failedImage_) return false;
     SDL_Surface* loaded = IMG_Load(Resources::PathOf(image).string().c_str());
@@ -53,6 +84,12 @@ bool DestructibleTerrain::Build() {
       std::copy(row, row + width_ * 4, pixels_.data() + static_cast<std::size_t>(y) * width_ * 4);
     }
     SDL_FreeSurface(rgba);
+    if (last.keep) {
+      last.image = image;
+      last.width = width_;
+      last.height = height_;
+      last.rgba = pixels_;
+    }
   }
   if (pixels_.empty() || width_ <= 0 || height_ <= 0) {
     Log::Error("Terrain", "terrain piece '{}' has no pixels", gameObject().name);

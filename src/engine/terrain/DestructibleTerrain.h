@@ -35,6 +35,10 @@ class DestructibleTerrain : public Cloneable<DestructibleTerrain, Collider2D> {
   static void CutAll(Vec2 center, Vec2 size, const TerrainStamp& stamp = TerrainStamp::Round());
   static void ApplyAllQueuedCuts();
   static std::vector<DestructibleTerrain*> All();
+  // Programs that build the same map again and again (bot matches, one after another) keep the pixels of
+  // the last image read, so the next build of that image skips decoding it. Off by default: a player's
+  // game would hold tens of megabytes it does not need between matches. Turning it off drops them.
+  static void KeepLastDecodedImage(bool keep);
   // The terrain piece a collider is or belongs to (on its object or a parent), else nullptr.
   static DestructibleTerrain* FromCollider(const Collider2D* collider);
 

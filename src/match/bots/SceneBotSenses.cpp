@@ -1,5 +1,7 @@
 #include "match/bots/SceneBotSenses.h"
 
+#include <string_view>
+
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -28,8 +30,11 @@ bool IsTerrain(const engine::Collider2D& collider) {
 std::vector<const engine::GameObject*> SceneBotSenses::Tagged(const char* tag) const {
   std::vector<const engine::GameObject*> found;
   if (!engine::World::HasCurrent()) return found;
+  // Every bot scans the whole scene several times a step: the tag is compared in place (no string made per
+  // object) and first, as it rules out nearly every object.
+  const std::string_view wanted(tag);
   for (const engine::GameObject* object : engine::World::Current().Objects()) {
-    if (object == &gameObject() || object->destroyed() || !object->CompareTag(tag)) continue;
+    if (object->tag != wanted || object == &gameObject() || object->destroyed()) continue;
     if (object->activeInHierarchy()) found.push_back(object);
   }
   return found;

@@ -17,6 +17,7 @@
 #include "match/GameMapLayout.h"
 #include "match/PlayerInstance.h"
 #include "match/bots/BotSenses.h"
+#include "match/weapons/CombatHooks.h"
 #include "platform/ControlSet.h"
 #include "platform/EffectPool.h"
 #include "platform/MatchCamera.h"
@@ -51,8 +52,8 @@ class CharacterMatch : public engine::Component {
   // The local human died (the match's `dead`).
   virtual void SetLocalPlayerDead() = 0;
 
-  // A terrain cut for every client of the room, buffered for late joiners.
-  virtual void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size) = 0;
+  // A terrain cut of that shape for every client of the room, buffered for late joiners.
+  virtual void OwnerDestructibleHit(engine::Vec3 position, engine::Vec2 size, CutShape shape) = 0;
   // A power-up pickup where a character died; nullptr when none could be made.
   virtual engine::GameObject* SpawnPowerUp(engine::Vec3 position) = 0;
 
@@ -83,6 +84,8 @@ class CharacterMatch : public engine::Component {
   virtual void OnLocalHumanHurt() {}
   virtual void OnHealed(PlayerController& /*character*/) {}
   virtual void ShowEmote(PlayerController& /*character*/, int /*emote*/) {}
+  // The character took a power-up that makes it stronger (every client).
+  virtual void OnPowerUpCollected(PlayerController& /*character*/) {}
 
   // The enabled characters (playerControllers), in the order they were enabled.
   void Join(PlayerController& character);

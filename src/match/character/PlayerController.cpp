@@ -805,7 +805,7 @@ void PlayerController::TryDig(const engine::Collision2D& collision) {
   digTimer = 0;
   const DigCut cut = DigCutFor(Position(), direction);
   ++digs;
-  if (match) match->OwnerDestructibleHit({cut.center.x, cut.center.y, 0}, cut.size);
+  if (match) match->OwnerDestructibleHit({cut.center.x, cut.center.y, 0}, cut.size, CutShape::Round);
   // Dust and the scrape now and then, not on every cut of a long tunnel.
   if (digs % 3 == 1) {
     if (auto* pool = match ? match->Effects() : nullptr) pool->Spawn("DigDust", {cut.center.x, cut.center.y, 0});
@@ -960,6 +960,7 @@ void PlayerController::ReceivePowerUp(int id, int getFromSpawnPoint) {
     sync_->maxHealth += bonus;
     sync_->hp += bonus;
   }
+  if (data->powerUp && match) match->OnPowerUpCollected(*this);
   ++receivedPowerUps;
   engine::Sounds::PlayAt(collectSound, Position());
   SendUpdateOthers(net::CallTarget::OthersBuffered);
@@ -1028,9 +1029,8 @@ void PlayerController::SetAsPreview(int chosenHero) {
 
 // ---- Combat hooks --------------------------------------------------------------------------------------
 
-void PlayerController::CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape /*shape*/) {
-  // The character's own shots and digs cut round, as the match's terrain cut does.
-  if (match) match->OwnerDestructibleHit({center.x, center.y, 0}, size);
+void PlayerController::CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape shape) {
+  if (match) match->OwnerDestructibleHit({center.x, center.y, 0}, size, shape);
 }
 
 void PlayerController::DamageCharacter(engine::GameObject& target, int attackerId, int powerUps, int damage,

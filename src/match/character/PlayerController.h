@@ -186,6 +186,7 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
   int PlayerId() const override { return playerId_; }
   bool IsBot() const override { return isBot_; }
   bool IsDead() const override { return isDead; }
+  int CurMultikill() const override { return curMultikill; }
   int Hp() const override { return hp(); }
   int MaxHp() const override { return maxHealth(); }
   // On the driver: the hit points go to 0 with `killer` as the damage dealer, so the death runs as any

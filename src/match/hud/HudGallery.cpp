@@ -127,6 +127,7 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
   std::vector<engine::Ref<EmotePopup>> emotes;
   engine::Vec2 powerUpAt;
   float now = 0;
+  bool timed = false;
   float top = 0;
   float bottom = 0;
 
@@ -150,7 +151,8 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     }
     const float before = now;
     now += engine::Time::deltaTime();
-    auto passes = [before, this](float t) { return (first_ && t <= now) || (before < t && t <= now); };
+    // The first frame catches up on everything the script passed before its start.
+    auto passes = [before, first = first_, this](float t) { return (first && t <= now) || (before < t && t <= now); };
     first_ = false;
 
     if (passes(4.6f)) Kill(4, 0);
@@ -170,7 +172,7 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     view->SetGrenadeCooldown(now - 5.5f, 4.0f);
 
     MatchHudFrame frame;
-    frame.mapType = GameMapType::BattleRoyale;
+    frame.mapType = timed ? GameMapType::Default : GameMapType::BattleRoyale;
     frame.countdownStarted = now >= 1;
     frame.countdown = 4 - now;
     frame.gameStarted = now >= 4;
@@ -181,13 +183,22 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     frame.livingCharacters = static_cast<int>(Fighters.size()) - kills_;
     frame.localMultikill = multikill_;
     for (const SampleFighter& f : Fighters) frame.lineup.push_back({f.name, f.hero, &f == &Fighters[0]});
+    for (std::size_t i = 0; i < Fighters.size(); ++i) {
+      PlayerInstance record = Record(static_cast<int>(i));
+      record.kills = kills[i];
+      record.deaths = deaths[i];
+      record.otherScore = bonus[i];
+      frame.scores.push_back(record);
+    }
+    frame.scoreboardHeld = now >= 10 && now < 12;
+    frame.rankedFirstName = Fighters[0].name;
     // The last survivor: the rankings arrive with the local player first.
     frame.isGameOver = now >= 14;
     frame.localPlayerId = 1;
     if (frame.isGameOver) frame.playerRankings = {1, 3, 2, 4, 7, 6, 5, 8};
     view->Apply(frame);
 
-    if (now >= 9) {
+    if (now >= 9 && !timed) {
       view->SetHint("Safe area shrinking in " + std::to_string(std::max(0, static_cast<int>(19 - now))) +
                     " seconds...");
     }
@@ -205,6 +216,9 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
   void Kill(int dying, int killer) {
     ++kills_;
     if (killer == 0) ++multikill_;
+    ++kills[static_cast<std::size_t>(killer)];
+    ++deaths[static_cast<std::size_t>(dying)];
+    if (killer == 0 && multikill_ >= 2) bonus[0] += hud->multiKillMessages[1].bonusScore;
     hud->SomeoneKilledSomeone(Record(dying), Record(killer), multikill_);
   }
   void Emote(int fighter, int id) {
@@ -232,6 +246,10 @@ class HudGalleryDriver : public engine::Cloneable<HudGalleryDriver> {
     own->pips->Show(5, rounds, status, 1.5f);
   }
 
+  // The sample scores: a few kills before the match, the script's on top.
+  std::array<int, Fighters.size()> kills{1, 2, 0, 3, 0, 1, 0, 0};
+  std::array<int, Fighters.size()> deaths{0, 1, 1, 0, 2, 1, 1, 1};
+  std::array<int, Fighters.size()> bonus{0, 0, 0, 0, 0, 0, 0, 0};
   bool first_ = true;
   bool grounded_ = false;
   int kills_ = 0;
@@ -265,13 +283,13 @@ void BuildHudGallery(const HudGalleryOptions& options) {
   // The controls first, so the HUD (the lineup above all) draws over them.
   shooter::ControlSet* set = options.controls ? options.controls(canvas) : nullptr;
   MatchHud& hud = MatchHud::Build(canvas);
-  hud.multiKillMessages = {{true, "", 0}, {true, "Double Kill", 1}, {true, "Triple Kill", 2}, {true, "Rampage", 4}};
   if (set) hud.controls = *set;
   hud.ShowGrenadeButton(true);
 
   auto& driver = engine::GameObject::Create("HudGalleryDriver").AddComponent<HudGalleryDriver>();
   driver.hud = hud;
   driver.now = options.startSeconds;
+  driver.timed = options.timed;
   driver.top = map.BoundsMax().y;
   driver.bottom = map.BoundsMin().y;
 
@@ -297,6 +315,9 @@ void BuildHudGallery(const HudGalleryOptions& options) {
 
 void RegisterHudGallery(HudGalleryOptions options) {
   engine::SceneManager::Register(HudGallerySceneName, [options] { BuildHudGallery(options); });
+  HudGalleryOptions timed = options;
+  timed.timed = true;
+  engine::SceneManager::Register(HudGalleryTimedSceneName, [timed] { BuildHudGallery(timed); });
 }
 
 }  // namespace bb

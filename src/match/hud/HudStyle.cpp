@@ -1,5 +1,8 @@
 #include "match/hud/HudStyle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/render/SpriteSheets.h"
 #include "engine/ui/Layout.h"
@@ -47,6 +50,14 @@ engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent
   label->outlineWidth = fontSize >= 40 ? 4 : 3;
   label->outlineColor = HudInk;
   return node;
+}
+
+void FitLabel(engine::Text& label, float maxWidth, float fontSize) {
+  label.fontSize = fontSize;
+  // Measuring opens the fonts, which only a run that draws sets up and closes again.
+  if (CurrentRenderer() == nullptr) return;
+  const float width = label.PreferredSize().x;
+  if (width > maxWidth && width > 0) label.fontSize = std::max(fontSize * 0.6f, std::floor(fontSize * maxWidth / width));
 }
 
 engine::GameObject& HudPlate(const std::string& name, engine::GameObject& parent, engine::Vec2 position, float height,

@@ -31,6 +31,9 @@ engine::GameObject& HudLabel(const std::string& name, engine::GameObject& parent
                              engine::Vec2 size, const std::string& text, float fontSize,
                              const engine::Color& color = engine::Color::White(),
                              engine::TextAlign align = engine::TextAlign::Center, bool bold = true);
+// Sets the label's font to `fontSize`, or smaller (down to 60% of it) so that its text fits `maxWidth`
+// canvas units; in a run that draws nothing it stays at `fontSize`.
+void FitLabel(engine::Text& label, float maxWidth, float fontSize);
 // A glassy plate that sizes itself around a row of children (an icon, a label) with this padding.
 engine::GameObject& HudPlate(const std::string& name, engine::GameObject& parent, engine::Vec2 position, float height,
                              float padding = 28, float spacing = 12);

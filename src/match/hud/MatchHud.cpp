@@ -4,17 +4,30 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Application.h"
+#include "engine/render/SpriteSheets.h"
+#include "engine/ui/Selectable.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "match/hud/HudAudio.h"
 #include "match/hud/HudStyle.h"
 #include "services/feedback/SetCanvasSafeArea.h"
+#include "startup/EnvironmentConfigurationManager.h"
 
 namespace bb {
 
-void MatchHud::Start() { Begin(); }
+void MatchHud::Start() {
+  Begin();
+  try {
+    showFps = EnvironmentConfigurationManager::Instance().ActiveConfiguration().IsDevelopmentBuild();
+  } catch (const std::exception&) {
+    showFps = false;  // no environment (a scene built by a test or a gallery)
+  }
+}
 
 void MatchHud::Begin() {
   if (begun_) return;
@@ -26,6 +39,18 @@ void MatchHud::Begin() {
   if (multikillPopup) multikillPopup->SetActive(false);
   // Shown by the frame step in its waiting state, except on tutorial maps.
   if (LineupView* lineup = coreStartView.get()) lineup->gameObject().SetActive(false);
+}
+
+void MatchHud::Update() {
+  // Only while the fight shows (the buttons live on the main panel).
+  if (!mainPanel || !mainPanel->activeInHierarchy()) return;
+  constexpr SDL_Scancode Keys[EmoteButtons] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3};
+  for (int i = 0; i < EmoteButtons; ++i)
+    if (engine::Input::GetKeyDown(Keys[i])) DoEmote(i);
+}
+
+void MatchHud::DoEmote(int id) {
+  if (onEmote) onEmote(id);
 }
 
 void MatchHud::Play(const HudSound& sound) const {
@@ -52,6 +77,10 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
     return;
   }
 
+  // The match settles its countdown's length at its start, after the HUD was built.
+  if (!frame.countdownStarted && curCountdown.curCountdown != frame.preparationTime)
+    curCountdown = CountdownTicker(frame.preparationTime);
+
   LineupView* lineup = coreStartView.get();
   const bool tutorial = frame.mapType == GameMapType::Tutorial;
   if (lineup && !frame.countdownStarted && !tutorial) lineup->SetWaitingForPlayersVisible();
@@ -61,7 +90,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
   if (engine::Text* clock = gameTimerText.get())
     clock->text = ClockText(frame.remainingGameTime, frame.elapsedTime, frame.gameLength);
 
-  for (int number : curCountdown.Advance(frame.countdownStarted, frame.countdown)) {
+  const std::vector<int> reached = curCountdown.Advance(frame.countdownStarted, frame.countdown);
+  for (int number : reached) {
     if (lineup && !tutorial) {
       lineup->gameObject().SetActive(true);
       if (number > 0) {
@@ -72,8 +102,9 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
       }
     }
     if (mainPanel) mainPanel->SetActive(number == 0);
-    Play({HudSound::Kind::Countdown, number, 1});
   }
+  // A client that comes in late catches up on several numbers at once: one beep, the latest.
+  if (!reached.empty()) Play({HudSound::Kind::Countdown, reached.back(), 1});
 
   if (frame.gameStarted) {
     if (gameTimer) gameTimer->SetActive(frame.showTimeLeft);
@@ -112,6 +143,8 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
     lastMultikillValue = frame.localMultikill;
   }
 
+  ShowScoreBoard(frame);
+
   // The bars over heads would show through between the lineup's cards.
   if (floatingUIPanel) floatingUIPanel->SetActive(!lineupShown());
 
@@ -128,6 +161,24 @@ void MatchHud::PulseClock(const MatchHudFrame& frame) {
     const float s = curRemainingTimeTick.scale;
     clock->gameObject().transform().localScale = {s, s, 1};
   }
+}
+
+void MatchHud::ShowScoreBoard(const MatchHudFrame& frame) {
+  ScoreBoard* board = scoreboardObj.get();
+  if (board == nullptr) return;
+  const shooter::ControlSet* set = controls.get();
+  const bool held = frame.scoreboardHeld || (set && set->showScoreboard());
+  // Phones have no key to hold: where the score decides the match its leaders stay in view.
+  const bool timedFight = frame.mapType == GameMapType::Default && frame.gameStarted;
+  board->gameObject().SetActive(held || timedFight);
+  if (!held && !timedFight) return;
+  const std::vector<ScoreBoardRow> rows = ScoreBoardRows(frame.scores);
+  if (held) board->Show(rows);
+  else board->Show(ShortScoreBoard(rows, ScoreBoard::ShortLeaders));
+}
+
+void MatchHud::UpdateBoards(std::span<const PlayerInstance> records) {
+  if (ScoreBoard* board = scoreboardObj.get()) board->Show(ScoreBoardRows(records));
 }
 
 void MatchHud::SomeoneKilledSomeone(const PlayerInstance& dying, const PlayerInstance& killer, int localMultikill) {
@@ -152,8 +203,9 @@ void MatchHud::SetHintVisible(bool visible) {
   if (hint) hint->SetActive(visible);
 }
 
-void MatchHud::Hurt() {
+void MatchHud::Hurt(shooter::MatchCamera* camera) {
   if (engine::Image* overlay = hurtOverlay.get()) overlay->color = engine::Color::White();
+  if (doCamShakesOnDamage && camera) camera->Shake(camShakeAmount, camShakeDuration);
 }
 
 OverheadBar& MatchHud::SpawnFloatingBar(engine::GameObject& character, const std::string& name, bool isLocal) {
@@ -255,6 +307,20 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   engine::GameObject& multikillLabel = HudLabel("Text", multikill, {}, {1200, 120}, "", 76, HudGold);
   multikillLabel.GetComponent<engine::Text>()->outlineWidth = 6;
 
+  // Emote buttons in a column at the right edge, above the controls.
+  engine::GameObject& emotes = engine::UiFactory::Node("EmoteButtons", main, {}, {96, 3 * 96 + 2 * 14});
+  auto* emotesRect = emotes.GetComponent<engine::RectTransform>();
+  emotesRect->anchorMin = emotesRect->anchorMax = {1, 1};
+  emotesRect->pivot = {1, 1};
+  emotesRect->anchoredPosition = {-36, -40};
+  auto& emoteColumn = emotes.AddComponent<engine::VerticalLayoutGroup>();
+  emoteColumn.spacing = 14;
+  emoteColumn.childAlignment = engine::ChildAlignment::UpperRight;
+
+  ScoreBoard& board = ScoreBoard::Build(main);
+  AnchorTop(board.gameObject(), 36, 116, {0, 1}, 0);
+  board.gameObject().SetActive(false);
+
   LineupView& lineup = LineupView::Build(root);
 
   // Outside the HUD's root, which hides when the match is over.
@@ -286,6 +352,34 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   hud.hurtOverlay = *hurt.GetComponent<engine::Image>();
   hud.coreStartView = lineup;
   hud.messagePanel = messages;
+  hud.scoreboardObj = board;
+  hud.emoteButtons = emotes;
+  for (int i = 0; i < EmoteButtons; ++i) {
+    engine::GameObject& plate = HudPicture("Emote", emotes, {}, {96, 96}, "HudPlate");
+    plate.GetComponent<engine::Image>()->raycastTarget = true;
+    engine::GameObject& face = engine::UiFactory::Node("Face", plate, {}, {72, 72});
+    auto& picture = face.AddComponent<engine::Image>();
+    picture.raycastTarget = false;
+    SDL_Renderer* renderer =
+        engine::Application::HasCurrent() ? engine::Application::Current().renderer() : nullptr;
+    picture.sprite = engine::SpriteSheets::Frame(renderer, "EmotePictures", i);
+    if (!picture.sprite.valid()) picture.color = engine::Color::Clear();
+    picture.preserveAspect = true;
+    auto& button = plate.AddComponent<engine::Button>();
+    button.onClick.AddListener([owner = engine::Ref<MatchHud>(&hud), i] {
+      if (MatchHud* h = owner.get()) h->DoEmote(i);
+    });
+  }
+  // Row 0 stands for a single kill, which is no chain to announce.
+  hud.multiKillMessages = {{false, "", 0},
+                           {true, "Double Kill", 1},
+                           {true, "Triple Kill", 2},
+                           {true, "Quad Kill", 3},
+                           {true, "Rampage", 4}};
+  auto& audio = root.AddComponent<HudAudio>();
+  hud.onSound = [sounds = engine::Ref<HudAudio>(&audio)](const HudSound& sound) {
+    if (HudAudio* player = sounds.get()) player->Play(sound);
+  };
   hud.Begin();
   return hud;
 }

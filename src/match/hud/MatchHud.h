@@ -5,8 +5,11 @@
 // clock with its last-seconds pulse, the hint, the players-remaining counter, centre messages, the multi-kill
 // popup) and over (the HUD hides, the end panel shows the result, and nothing else of the frame step runs). The bars
 // over characters, their ammunition pips and the power-up texts live on a full-screen layer of their own; the texts
-// stay inside the screen's safe area. Sounds are asked for through onSound; the controller plays them.
+// stay inside the screen's safe area. The score board shows while its key or button is held, and in a short
+// form through the fight of a timed map. Sounds are asked for through onSound (HudAudio plays them); a hurt
+// flashes the screen and shakes the match camera.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@
 #include "match/hud/MessagePanel.h"
 #include "match/hud/OverheadBar.h"
 #include "match/hud/PowerUpTextPopup.h"
+#include "match/hud/ScoreBoard.h"
+#include "platform/MatchCamera.h"
 #include "platform/ControlSet.h"
 
 namespace bb {
@@ -34,6 +39,7 @@ struct MatchHudFrame {
   bool isGameOver = false;
   bool countdownStarted = false;
   float countdown = 0;  // seconds until the match clock starts
+  int preparationTime = 3;  // the countdown's length (0 on tutorial maps)
   bool gameStarted = false;
   bool showTimeLeft = true;   // the map shows its clock
   int remainingGameTime = 0;  // whole seconds, cut toward zero
@@ -49,6 +55,10 @@ struct MatchHudFrame {
   bool isDraw = false;
   int localPlayerId = -1;
   std::string rankedFirstName;
+  // The score board's records (the match's list, humans then bots) and whether the player asks for the
+  // whole board beyond the control set's own key or button (the gallery does).
+  std::vector<PlayerInstance> scores;
+  bool scoreboardHeld = false;
 };
 
 struct HudSound {
@@ -72,9 +82,16 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   bool showEnemyHealth = true;
   // The frame-rate text, for development builds.
   bool showFps = false;
+  // The match camera shakes when the local human is hurt: up to this many metres, fading over this long.
+  bool doCamShakesOnDamage = true;
+  float camShakeAmount = 0.3f;
+  float camShakeDuration = 0.1f;
   engine::Color clockColor = engine::Color::White();
   engine::Color clockPulseColor{1, 0, 0, 1};
   std::function<void(const HudSound&)> onSound;
+  // The local human asks for an emote (id 0 to EmoteButtons - 1): an emote button, or keys 1 to 3.
+  static constexpr int EmoteButtons = 3;
+  std::function<void(int emoteId)> onEmote;
   // The active control set, for the grenade button; none in scenes without controls.
   engine::Ref<shooter::ControlSet> controls;
 
@@ -96,6 +113,8 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   engine::Ref<LineupView> coreStartView;
   engine::Ref<MessagePanel> messagePanel;
   std::vector<engine::Ref<PowerUpTextPopup>> powerUpPopups;
+  engine::Ref<ScoreBoard> scoreboardObj;
+  engine::Ref<engine::GameObject> emoteButtons;
 
   // State.
   CountdownTicker curCountdown;
@@ -106,6 +125,10 @@ class MatchHud : public engine::Cloneable<MatchHud> {
 
   // Before the first frame: the countdown and pulse from the settings, the panels in their waiting state.
   void Start() override;
+  // The emote keys.
+  void Update() override;
+  // The local human's emote, as a button or key sends it.
+  void DoEmote(int id);
   // The frame step, in the match's order of things.
   void Apply(const MatchHudFrame& frame);
 
@@ -114,8 +137,10 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   // The hint under the clock (the zone texts of the match flow).
   void SetHint(const std::string& text);
   void SetHintVisible(bool visible);
-  // The local human was hit: the hurt overlay flashes and fades.
-  void Hurt();
+  // The local human was hit: the hurt overlay flashes and fades, and `camera` (when given) shakes.
+  void Hurt(shooter::MatchCamera* camera = nullptr);
+  // Refreshes the score board from the match's records (sorted here by score).
+  void UpdateBoards(std::span<const PlayerInstance> records);
   // A bar over `character`, named; the local human's carries the ammunition pips.
   OverheadBar& SpawnFloatingBar(engine::GameObject& character, const std::string& name, bool isLocal);
   // "Damage UP" at once and "Health UP" 0.3 s later at a collected power-up's place (world units).
@@ -131,6 +156,7 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   void Play(const HudSound& sound) const;
   PowerUpTextPopup& FreePopup();
   void PulseClock(const MatchHudFrame& frame);
+  void ShowScoreBoard(const MatchHudFrame& frame);
   bool begun_ = false;
 };
 

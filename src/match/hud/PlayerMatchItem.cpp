@@ -23,6 +23,8 @@ void PlayerMatchItem::Setup(const std::string& heroPicture, const std::string& g
   }
   if (engine::Text* text = nameText.get()) {
     text->text = name;
+    // Long names shrink to their card, or they run into the neighbours' at the lineup's spacing.
+    FitLabel(*text, Size.x - 16, 26);
     text->color = isLocal ? engine::Color::White() : engine::Color::FromBytes(226, 232, 255);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/terrain/TerrainStamp.h"
 
 namespace bb {
 
@@ -27,7 +28,11 @@ inline constexpr const char* Grenade = "Grenade";  // a live grenade (the bots r
 enum class DamageSource { Projectile, Explosion, Melee };
 
 // The stamp a terrain cut clears: a disc filling the cut's box (shots, digs), or the whole box (grenades).
-enum class CutShape { Round, Square };
+// The values travel in the buffered terrain-cut call.
+enum class CutShape { Round = 0, Square = 1 };
+
+// The stamp of a shape as it came over the network; nullptr (logged) for a value that is no shape.
+const engine::TerrainStamp* StampOf(int shape);
 
 // Who fired a shot or swung a blow: the shooter's player record id, its character (passed through by its
 // own shots) and whether this client owns the shot (the local human's, or a bot's on the master client).

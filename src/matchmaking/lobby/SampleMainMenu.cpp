@@ -154,7 +154,9 @@ net::RoomService* SampleMainMenu::Room() const {
 
 void SampleMainMenu::Start() {
   // The screen may sleep as the device's own setting says: nothing to change here.
-  const std::string stored = PlayerPrefs::HasKey(NameKey) ? PlayerPrefs::GetString(NameKey) : std::string();
+  std::string stored = PlayerPrefs::HasKey(NameKey) ? PlayerPrefs::GetString(NameKey) : std::string();
+  if (profileName)
+    if (std::optional<std::string> owned = profileName(); owned && !Blank(*owned)) stored = *owned;
   const std::string name = Blank(stored) ? GetRandomName() : stored;
   if (InputField* field = playerNameInput.get()) field->SetText(name);
   SetPlayerName(name);
@@ -183,6 +185,17 @@ void SampleMainMenu::SetPlayerName(const std::string& name) {
     return;
   }
   std::string chosen = NameRules::Trim(name);
+  if (acceptName) {
+    std::optional<std::string> accepted = acceptName(chosen);
+    if (!accepted) {
+      if (InputField* field = playerNameInput.get()) {
+        net::RoomService* room = Room();
+        field->SetText(room && !room->Nickname().empty() ? room->Nickname() : PlayerPrefs::GetString(NameKey));
+      }
+      return;
+    }
+    chosen = *accepted;
+  }
   if (net::RoomService* room = Room()) {
     room->SetNickname(chosen);
     if (!room->Nickname().empty()) chosen = room->Nickname();

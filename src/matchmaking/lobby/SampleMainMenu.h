@@ -7,6 +7,8 @@
 //
 // Show and Hide open and close the panel (the main menu opens it from its custom-games button); the back
 // button raises onBack. Frame thread only.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -44,6 +46,13 @@ class SampleMainMenu final : public engine::Component {
   engine::Ref<LobbyBrowserUI> lobby;
 
   engine::UiEvent<> onBack;
+
+  // Where the player's name belongs to someone else (the main menu's profile): the field starts from
+  // profileName() when it gives one, and a typed or drawn name goes through acceptName, which keeps it and
+  // returns the name to use, or refuses it (nullopt: the field gets the current name back). Unset: the name
+  // is this panel's own, stored under "name".
+  std::function<std::optional<std::string>()> profileName;
+  std::function<std::optional<std::string>(const std::string&)> acceptName;
 
   // What the status line says about a connection, and whether menus that need one may be used.
   struct Status {

@@ -219,6 +219,7 @@ PlayerModel SampleRoadAndHeroesProfile() {
   profile.Coins = 180;
   profile.MatchesPlayed = 23;
   profile.PlayerName = "Digger";
+  profile.ChosenHat = 2;
   profile.CollectedTrophyRoadMilestones = {10, 25, 50, 80};
   profile.CollectableTrophyRoadMilestones = {120};
   PlayerModel::HeroModel& shotgunner = *profile.FindHero(HeroType::ShotGunner);
@@ -279,6 +280,11 @@ void BuildRoadAndHeroes(RoadAndHeroesStart start) {
     case RoadAndHeroesStart::View::Hero:
       driver.OpenList();
       driver.OpenHero(start.hero);
+      break;
+    case RoadAndHeroesStart::View::Hats:
+      driver.OpenList();
+      driver.OpenHero(start.hero);
+      if (driver.hero) driver.hero->OpenHatChooser();
       break;
     case RoadAndHeroesStart::View::Reveal: driver.OpenReveal(start.hero); break;
   }

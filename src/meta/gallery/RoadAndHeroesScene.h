@@ -14,13 +14,14 @@ namespace bb {
 inline constexpr const char* RoadAndHeroesSceneName = "RoadAndHeroes";
 
 struct RoadAndHeroesStart {
-  enum class View { Launcher, TrophyRoad, HeroList, Hero, Reveal };
+  enum class View { Launcher, TrophyRoad, HeroList, Hero, Hats, Reveal };
   View view = View::Launcher;
-  HeroType hero = HeroType::ShotGunner;  // for Hero and Reveal
+  HeroType hero = HeroType::ShotGunner;  // for Hero, Hats and Reveal
 };
 
 // The sample profile the scene shows: a player part way along the road with one milestone to claim, a
-// hero that can be upgraded, one just unlocked and not yet seen, and one still locked.
+// hero that can be upgraded, one just unlocked and not yet seen, and one still locked; the player wears
+// the crown.
 class PlayerModel;
 PlayerModel SampleRoadAndHeroesProfile();
 

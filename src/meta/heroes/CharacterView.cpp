@@ -1,6 +1,7 @@
 #include "meta/heroes/CharacterView.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "meta/SpriteScriptable.h"
 #include "meta/heroes/HeroLook.h"
 #include "meta/ui/MetaUi.h"
+#include "platform/HatDatabase.h"
 
 namespace bb {
 namespace {
@@ -64,7 +66,11 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   card.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& name = Label("Name", card, {0, 318}, {620, 90}, "", 68);
   GameObject& type = Label("Type", card, {0, 248}, {620, 56}, "", 38, TextAlign::Center, Cream);
-  GameObject& hero = Picture("Hero", card, {0, -10}, {460, 460}, "HeroIconMottlewhisk", Cream);
+  // Left of centre: the longest gun reaches far out in front.
+  HeroPreview& preview = HeroPreview::Build(card, {-70, -205}, 3.0f);
+  GameObject& hatButton = Button("HatButton", card, {232, 140}, {150, 150}, "", "ButtonPurple", Plum);
+  GameObject& hatIcon = Picture("Icon", hatButton, {0, 14}, {100, 100}, "HatIcons", Cream);
+  Label("Caption", hatButton, {0, -48}, {140, 40}, "HATS", 30);
   GameObject& gunBack = Panel("GunBack", card, {0, -290}, {420, 130}, "PanelDark", Plum);
   gunBack.GetComponent<engine::Image>()->raycastTarget = false;
   GameObject& gun = Picture("Gun", gunBack, {0, 0}, {330, 110}, "ShotgunIcon", Mist);
@@ -128,7 +134,10 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   view.currentTokens = TextOf(ownedValue);
   view.refusalText = TextOf(refusal);
   view.tokenImage = *costToken.GetComponent<engine::Image>();
-  view.heroImage = *hero.GetComponent<engine::Image>();
+  view.heroPreview = preview;
+  view.heroImage = preview.body;
+  view.hatButton = hatButton;
+  view.hatButtonIcon = *hatIcon.GetComponent<engine::Image>();
   view.gunImage = *gun.GetComponent<engine::Image>();
   view.cardImage = *card.GetComponent<engine::Image>();
   view.tokenLabel = owned;
@@ -139,8 +148,15 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   view.costGroup = cost;
   view.maxLevelLabel = maxLevel;
   SetShown(&refusal, false);
+  view.hatChooser = CharacterCustomizer::Build(root);
 
   engine::Ref<CharacterView> self(view);
+  hatButton.GetComponent<engine::Button>()->onClick.AddListener([self] {
+    if (self) self->OpenHatChooser();
+  });
+  view.hatChooser->OnEquipped.AddListener([self](int hat) {
+    if (self) self->ShowWornHat(hat);
+  });
   back.GetComponent<engine::Button>()->onClick.AddListener([self] {
     if (self) self->CloseView();
   });
@@ -210,9 +226,10 @@ void CharacterView::RefreshUI(HeroType hero) {
   SetShown(upgradeButton.get(), unlocked && cost && !upgrading_);
   SetShown(lockedText.get(), !unlocked);
 
-  if (heroImage && SetPicture(*heroImage, pictures.GetHeroIcon(hero))) {
-    heroImage->color = unlocked ? Color::White() : Color::FromBytes(34, 26, 60);
-  }
+  const int worn = CharacterCustomizer::WornHat(profile);
+  if (heroPreview) heroPreview->Show(hero, worn, unlocked);
+  SetShown(hatButton.get(), unlocked);
+  ShowWornHat(worn);
   if (gunImage) SetPicture(*gunImage, pictures.GetGun(hero));
   if (cardImage) HeroLook::SkinCard(*cardImage, hero, unlocked);
 }
@@ -309,13 +326,37 @@ void CharacterView::SelectClicked() {
   Close(true);
 }
 
+void CharacterView::OpenHatChooser() {
+  if (!IsShowing() || !hatChooser) return;
+  metaui::PlaySound(AudioClipType::UIClick);
+  hatChooser->Open(heroType);
+}
+
+void CharacterView::ShowWornHat(int hat) {
+  if (heroPreview) heroPreview->Wear(hat);
+  if (!hatButtonIcon) return;
+  const shooter::CosmeticItem* item = nullptr;
+  try {
+    item = shooter::HatDatabase::Instance().HatAt(hat);
+  } catch (const std::exception&) {
+    // The chooser has logged it: the button shows its default hat.
+  }
+  // Without a hat the button offers the first one.
+  metaui::SetPicture(*hatButtonIcon, item ? item->iconSheet : "HatIcons", item ? item->iconFrame : 0);
+}
+
 void CharacterView::CloseView() {
   if (!IsShowing()) return;
+  if (hatChooser && hatChooser->IsShowing()) {
+    hatChooser->Close();
+    return;
+  }
   metaui::PlaySound(AudioClipType::UIClick);
   Close(false);
 }
 
 void CharacterView::Close(bool closeCharacterSelection) {
+  if (hatChooser) hatChooser->gameObject().SetActive(false);
   OnClosing.Invoke(closeCharacterSelection);
   engine::Ref<CharacterView> self(this);
   engine::UiFader::FadeOutSimple(gameObject(), 0.3f)->OnComplete([self] {

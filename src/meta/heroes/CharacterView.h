@@ -5,6 +5,9 @@
 // damage), saving when it ends; a refused one plays the refusal sound and says what is missing. A hero at
 // its highest level shows that instead of a cost and offers no upgrade. The menu controller routes
 // OnUpgraded (refresh the list) and OnClosing (true: the hero was chosen, close the list too).
+//
+// The card shows the hero as it looks in a match, wearing the player's hat; its hat button (for unlocked
+// heroes) opens the hat chooser over the view, which the close button and the back key close first.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -14,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
+#include "meta/heroes/CharacterCustomizer.h"
+#include "meta/heroes/HeroPreview.h"
 #include "meta/heroes/HeroProgress.h"
 
 namespace bb {
@@ -32,6 +37,10 @@ class CharacterView : public engine::Cloneable<CharacterView> {
   engine::Ref<engine::GameObject> tokenLabel, selectButton, upgradeButton, lockedText, selectedLabel;
   engine::Ref<engine::GameObject> costGroup;      // the next level's cost, hidden at the highest level
   engine::Ref<engine::GameObject> maxLevelLabel;  // shown at the highest level
+  engine::Ref<HeroPreview> heroPreview;            // the hero on the card; heroImage is its body
+  engine::Ref<engine::GameObject> hatButton;       // opens the hat chooser
+  engine::Ref<engine::Image> hatButtonIcon;        // the worn hat's icon on it
+  engine::Ref<CharacterCustomizer> hatChooser;
   HeroType heroType = HeroType::ShotGunner;
 
   engine::UiEvent<> OnUpgraded;
@@ -47,8 +56,10 @@ class CharacterView : public engine::Cloneable<CharacterView> {
   // The select button: an unlocked hero becomes the one to fight with; saved either way, then the view
   // closes together with the list.
   void SelectClicked();
-  // The close button and the back key: back to the list.
+  // The close button and the back key: closes the hat chooser when it is open, else back to the list.
   void CloseView();
+  // The hat button: the chooser, with this hero in its preview.
+  void OpenHatChooser();
   // OnClosing with the flag, a short fade, hidden.
   void Close(bool closeCharacterSelection);
 
@@ -64,6 +75,7 @@ class CharacterView : public engine::Cloneable<CharacterView> {
   engine::Task<void> CountUp(engine::Ref<engine::Text> text, std::int32_t from, std::int32_t increment,
                              std::int32_t projectiles);
   void ShowRefusal(const std::string& text);
+  void ShowWornHat(int hat);
 
   bool upgrading_ = false;
   float refusalLeft_ = 0;

@@ -74,6 +74,8 @@ class MatchHudTest : public HudTest {
       frame.isDraw = draw_;
       frame.localPlayerId = 1;
       frame.rankedFirstName = "Juniper";
+      frame.scores = scores_;
+      frame.scoreboardHeld = scoreboardHeld_;
       hud_->Apply(frame);
       Frames(1);
     }
@@ -90,6 +92,8 @@ class MatchHudTest : public HudTest {
   bool over_ = false;
   bool draw_ = false;
   std::vector<int> rankings_;
+  std::vector<PlayerInstance> scores_;
+  bool scoreboardHeld_ = false;
 };
 
 TEST_F(MatchHudTest, PhasesFollowTheMatchFromWaitingThroughTheCountdownToTheFight) {
@@ -134,6 +138,37 @@ TEST_F(MatchHudTest, TutorialSkipsTheLineupAndHidesTheCounter) {
   EXPECT_FALSE(hud_->coreStartView->gameObject().activeSelf());
   EXPECT_TRUE(Shown(hud_->mainPanel));
   EXPECT_FALSE(Shown(hud_->playerRemaining));
+}
+
+TEST_F(MatchHudTest, CountdownBeepsFollowTheMatchsLengthAndALateClientBeepsOnce) {
+  auto countdownSounds = [this] {
+    std::vector<int> numbers;
+    for (const HudSound& s : sounds_)
+      if (s.kind == HudSound::Kind::Countdown) numbers.push_back(s.number);
+    return numbers;
+  };
+  auto frameAt = [](int preparation, bool started, float countdown, GameMapType map = GameMapType::Tutorial) {
+    MatchHudFrame frame;
+    frame.mapType = map;
+    frame.preparationTime = preparation;
+    frame.countdownStarted = started;
+    frame.countdown = countdown;
+    return frame;
+  };
+  // A tutorial has no countdown: the match says so before it starts, and only the fight's sound plays.
+  hud_->Apply(frameAt(0, false, 0));
+  hud_->Apply(frameAt(0, true, 0));
+  hud_->Apply(frameAt(0, true, -1));
+  EXPECT_EQ(countdownSounds(), std::vector<int>{0});
+
+  // A client whose first countdown frame is 1.5 s from the end catches up on 3 and 2 with one beep.
+  MatchHud& late = MatchHud::Build(Canvas());
+  sounds_.clear();
+  late.onSound = [this](const HudSound& sound) { sounds_.push_back(sound); };
+  late.Apply(frameAt(3, true, 1.5f, GameMapType::BattleRoyale));
+  late.Apply(frameAt(3, true, 0.9f, GameMapType::BattleRoyale));
+  EXPECT_EQ(countdownSounds(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(late.coreStartView->timeLeftText->text, "1");
 }
 
 TEST_F(MatchHudTest, GameOverHidesTheHudAndStopsTheFrameStep) {
@@ -227,13 +262,112 @@ TEST_F(MatchHudTest, MultikillPopupShowsForRowsThatNotify) {
   EXPECT_FALSE(Shown(hud_->multikillPopup));
 }
 
+// Six records: the local player ("Pip") fifth by score, so the short board adds its row to the leaders'.
+std::vector<PlayerInstance> SixScores() {
+  std::vector<PlayerInstance> records;
+  const std::vector<std::pair<const char*, int>> kills{{"Hazel", 2}, {"Rowan", 5}, {"Juniper", 3},
+                                                       {"Sorrel", 1}, {"Pip", 0}, {"Clover", 4}};
+  for (const auto& [name, k] : kills) {
+    PlayerInstance record{static_cast<int>(records.size()) + 1, name};
+    record.kills = k;
+    record.isMine = std::string(name) == "Pip";
+    records.push_back(record);
+  }
+  return records;
+}
+
+TEST_F(MatchHudTest, ScoreBoardStaysShortThroughATimedFightAndShowsWholeWhileHeld) {
+  scores_ = SixScores();
+  ScoreBoard& board = *hud_->scoreboardObj;
+  auto names = [&board] {
+    std::vector<std::string> shown;
+    for (const ScoreBoardRow& row : board.Shown()) shown.push_back(row.name);
+    return shown;
+  };
+  Run(3.0f, GameMapType::Default);
+  EXPECT_FALSE(board.gameObject().activeInHierarchy()) << "no board before the fight";
+  Run(1.5f, GameMapType::Default);
+  ASSERT_TRUE(board.gameObject().activeInHierarchy());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Rowan", "Clover", "Juniper", "Pip"}));
+  EXPECT_EQ(board.rowViews[3].name->text, "Pip");
+  EXPECT_EQ(board.rowViews[3].name->color, board.localColor);
+  EXPECT_FALSE(board.rowViews[4].row->activeSelf());
+
+  scoreboardHeld_ = true;
+  Run(0.1f, GameMapType::Default);
+  EXPECT_EQ(names().size(), 6u);
+  EXPECT_EQ(board.rowViews[5].score->text, "0");
+
+  // The scores change: the rows follow in the next frame.
+  scores_[4].kills = 9;
+  Run(0.1f, GameMapType::Default);
+  EXPECT_EQ(board.rowViews[0].name->text, "Pip");
+  EXPECT_EQ(board.rowViews[0].score->text, "9");
+}
+
+TEST_F(MatchHudTest, ScoreBoardOfABattleRoyaleShowsOnlyWhileHeld) {
+  scores_ = SixScores();
+  Run(5.0f);
+  EXPECT_FALSE(hud_->scoreboardObj->gameObject().activeInHierarchy());
+  scoreboardHeld_ = true;
+  Run(0.1f);
+  EXPECT_TRUE(hud_->scoreboardObj->gameObject().activeInHierarchy());
+  EXPECT_EQ(hud_->scoreboardObj->Shown().size(), 6u);
+  scoreboardHeld_ = false;
+  Run(0.1f);
+  EXPECT_FALSE(hud_->scoreboardObj->gameObject().activeInHierarchy());
+}
+
+class RecordingCamera : public shooter::MatchCamera {
+ public:
+  void Follow(engine::GameObject*) override {}
+  void Shake(float amount, float duration) override { shakes.push_back({amount, duration}); }
+  engine::Camera* AimCamera() override { return nullptr; }
+  std::vector<std::pair<float, float>> shakes;
+};
+
+TEST_F(MatchHudTest, HurtFlashesTheOverlayAndShakesTheCameraUnlessSwitchedOff) {
+  Run(5.0f);
+  RecordingCamera camera;
+  hud_->camShakeAmount = 0.3f;
+  hud_->camShakeDuration = 0.1f;
+  hud_->Hurt(&camera);
+  EXPECT_EQ(hud_->hurtOverlay->color, engine::Color::White());
+  ASSERT_EQ(camera.shakes.size(), 1u);
+  EXPECT_FLOAT_EQ(camera.shakes[0].first, 0.3f);
+  EXPECT_FLOAT_EQ(camera.shakes[0].second, 0.1f);
+  Run(1.0f);
+  EXPECT_LT(hud_->hurtOverlay->color.a, 0.5f) << "the flash fades";
+
+  hud_->doCamShakesOnDamage = false;
+  hud_->Hurt(&camera);
+  EXPECT_EQ(camera.shakes.size(), 1u);
+}
+
+TEST_F(MatchHudTest, EmoteButtonsSendTheirIdsOnceTheFightShows) {
+  std::vector<int> sent;
+  hud_->onEmote = [&sent](int id) { sent.push_back(id); };
+  Run(5.0f);
+  ASSERT_TRUE(Shown(hud_->emoteButtons));
+  auto buttons = hud_->emoteButtons->GetComponentsInChildren<engine::Button>();
+  ASSERT_EQ(buttons.size(), static_cast<std::size_t>(MatchHud::EmoteButtons));
+  for (engine::Button* button : buttons) button->Press();
+  EXPECT_EQ(sent, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(MatchHudTest, TextsStayInsideTheSafeAreaOfANotchedPhone) {
   // A landscape phone with its notch on the left and rounded corners: 132 px lost at each side, 63 at the bottom.
   SafeArea::SetProvider([] { return SafeRect{132, 63, 1920 - 264, 1080 - 63}; });
   Run(5.0f);
   const engine::UiRect counter = hud_->playerRemaining->GetComponent<engine::RectTransform>()->canvasRect();
   const engine::UiRect clockRect = hud_->gameTimer->GetComponent<engine::RectTransform>()->canvasRect();
+  scores_ = SixScores();
+  scoreboardHeld_ = true;
+  Run(0.1f);
+  const engine::UiRect board = hud_->scoreboardObj->GetComponent<engine::RectTransform>()->canvasRect();
   SafeArea::ClearProvider();
+  EXPECT_GE(board.x, 132) << "the score board keeps to the safe area too";
+  EXPECT_LE(board.x, 132 + 80);
   EXPECT_GE(counter.x, 132);
   EXPECT_LE(counter.x, 132 + 80) << "the counter keeps to the safe area's left edge";
   EXPECT_NEAR(clockRect.center().x, 132 + (1920 - 264) / 2.0f, 2);
