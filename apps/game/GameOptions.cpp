@@ -22,6 +22,8 @@ std::string GameUsage() {
          "  --fast              fixed frame time on a virtual clock, no sleeping (bot matches, tests)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
+         "  --draw-every-frame  draw every frame of a headless or fast run (by default only the frame a\n"
+         "                      --screenshot saves is drawn: nobody sees the others)\n"
          "  --scene NAME        start in this scene instead of the first one\n"
          "  --lobby-script ROLE in the CustomGames scene, a scripted player: host makes a 2-seat game, join\n"
          "                      joins the first listed one; both greet in the chat, the host starts, and\n"
@@ -73,6 +75,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       options.headless = true;
     } else if (arg == "--fast") {
       options.fast = true;
+    } else if (arg == "--draw-every-frame") {
+      options.drawEveryFrame = true;
     } else if (arg == "--frames") {
       if (!value(text)) return std::nullopt;
       if (!ParseNumber(text, options.frames) || options.frames < 1) {

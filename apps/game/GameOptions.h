@@ -12,6 +12,7 @@ struct GameOptions {
   bool fast = false;
   long frames = 0;
   std::string screenshot;
+  bool drawEveryFrame = false;  // also draw the frames of an invisible window that no screenshot reads
   std::string scene;
   int width = 1280;
   int height = 720;

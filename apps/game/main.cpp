@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     config.fast = options->fast;
     config.frames = options->frames;
     config.screenshotPath = options->screenshot;
+    config.skipUnseenFrames = !options->drawEveryFrame;
     config.width = options->width;
     config.height = options->height;
     config.firstScene = firstScene;

@@ -120,6 +120,72 @@ TEST(GameBinaryTest, CommandLineErrorsAndHelp) {
   EXPECT_NE(badSetting.output.find("BURROW_NET_SIM needs"), std::string::npos) << badSetting.output;
 }
 
+namespace {
+
+// The lines of a run that tell what happened in its match: the quick match's result lines, the digest and
+// the match's own log lines (without their time).
+std::vector<std::string> MatchStory(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("quick-match: ", 0) == 0 || line.rfind("digest ", 0) == 0) {
+      lines.push_back(line);
+    } else if (std::size_t at = line.find(" [Match] "); at != std::string::npos) {
+      lines.push_back(line.substr(at + 1));
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// An unattended run draws only what somebody reads: a headless quick match without a screenshot draws no
+// frame at all, and plays the same match, frame for frame, as one that draws every frame.
+TEST(GameBinaryTest, AHeadlessMatchWithoutAScreenshotDrawsNothingAndPlaysTheSameMatch) {
+  testing_support::TempDir skipping("bb-skip");
+  testing_support::TempDir drawing("bb-draw");
+  // A small window keeps the run that draws short; both runs use it.
+  const std::string match =
+      " --fast --headless --size 640x360 --autoplay --quick-match --map QuickRoyale --seed 1 --digest";
+  // Both at once: each writes little enough for its pipe to hold it until it is read.
+  auto start = [&match](const testing_support::TempDir& data, const std::string& extra) {
+    std::string command =
+        "BURROW_DATA_DIR='" + data.Path().string() + "' " + std::string(BURROWBRAWL_BINARY) + match + extra + " 2>&1";
+    return popen(command.c_str(), "r");
+  };
+  auto finish = [](FILE* pipe) {
+    RunResult result;
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  };
+  FILE* skippingPipe = start(skipping, "");
+  FILE* drawingPipe = start(drawing, " --draw-every-frame");
+  const RunResult skipped = finish(skippingPipe);
+  const RunResult drawn = finish(drawingPipe);
+  ASSERT_EQ(skipped.exitCode, 0) << skipped.output;
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+
+  auto framesLine = [](const std::string& output) {
+    std::size_t at = output.find("[Application] drew ");
+    return at == std::string::npos ? std::string() : output.substr(at + 19, output.find('\n', at) - at - 19);
+  };
+  const std::string skippedFrames = framesLine(skipped.output);
+  const std::string drawnFrames = framesLine(drawn.output);
+  ASSERT_EQ(skippedFrames.rfind("0 of ", 0), 0u) << skipped.output;
+  const std::string total = skippedFrames.substr(5, skippedFrames.find(' ', 5) - 5);
+  EXPECT_EQ(drawnFrames, total + " of " + total + " frames") << drawn.output;
+
+  const auto story = MatchStory(skipped.output);
+  ASSERT_GE(story.size(), 2u) << skipped.output;
+  EXPECT_NE(skipped.output.find("quick-match: map QuickRoyale rank "), std::string::npos) << skipped.output;
+  EXPECT_NE(skipped.output.find("quick-match: players "), std::string::npos) << skipped.output;
+  EXPECT_EQ(MatchStory(drawn.output), story);
+}
+
 // A data folder that cannot be used (BURROW_DATA_DIR naming a file, or a folder below one) is one error in
 // the log; the game runs on with its settings in memory and analytics off, and ends normally.
 TEST(GameBinaryTest, AnUnusableDataFolderIsOneErrorAndTheGameRunsOn) {

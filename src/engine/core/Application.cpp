@@ -156,8 +156,10 @@ void Application::RunFixedSteps(float scaledDelta) {
   time.fixedInterpolation = static_cast<float>(std::clamp(fixedAccumulator_ / time.fixedDeltaTime, 0.0, 1.0));
 }
 
-void Application::Draw(bool lastFrame) {
-  SDL_Renderer* r = renderer();
+bool Application::Draw(bool lastFrame) {
+  const bool screenshotDue = lastFrame && window_ && !config_.screenshotPath.empty();
+  const bool unseen = config_.skipUnseenFrames && window_ && window_->headless() && !screenshotDue;
+  SDL_Renderer* r = unseen ? nullptr : renderer();
   if (r) {
     SDL_SetRenderDrawColor(r, clear_[0], clear_[1], clear_[2], 255);
     SDL_RenderClear(r);
@@ -166,7 +168,9 @@ void Application::Draw(bool lastFrame) {
   ForSystems([r](EngineSystem& s) { s.OnDrawUi(r); });
   world_.RunOnGUI();
   ForSystems([r](EngineSystem& s) { s.OnDrawOverlay(r); });
-  if (lastFrame && window_ && !config_.screenshotPath.empty()) window_->SaveScreenshot(config_.screenshotPath);
+  if (screenshotDue) window_->SaveScreenshot(config_.screenshotPath);
+  if (r) ++framesDrawn_;
+  return r != nullptr;
 }
 
 bool Application::Step() {
@@ -224,9 +228,9 @@ bool Application::Step() {
   timer.Next(FramePhase::LateUpdates);
   // 10. drawing and present
   bool lastFrame = quitRequested_ || (config_.frames > 0 && time.frameCount >= config_.frames);
-  Draw(lastFrame);
+  const bool drawn = Draw(lastFrame);
   timer.Next(FramePhase::Drawing);
-  if (SDL_Renderer* r = renderer()) SDL_RenderPresent(r);
+  if (drawn) SDL_RenderPresent(renderer());
   timer.Next(FramePhase::Present);
   // 11-12. end of frame, destruction, scene loads
   scheduler_.RunEndOfFrame();
@@ -253,6 +257,7 @@ int Application::Run() {
   Log::Info("Application", "running{}{}", config_.fast ? " fast" : "", config_.headless ? " headless" : "");
   while (Step()) {
   }
+  Log::Info("Application", "drew {} of {} frames", framesDrawn_, Time::frameCount());
   return 0;
 }
 

@@ -17,7 +17,9 @@
 //   8. LateUpdate of components, then OnLateUpdate of systems;
 //   9. OnTweens of systems;
 //  10. drawing: clear, OnDrawWorld, OnDrawUi, OnGUI of components, OnDrawOverlay (ImGui); the screenshot of
-//      the last frame is read here; present;
+//      the last frame is read here; present. A frame nobody sees (skipUnseenFrames) runs the same hooks with
+//      a null renderer instead, so layout done while drawing still happens, and is neither cleared nor
+//      presented;
 //  11. tasks waiting for the end of the frame; OnFrameEnd of systems;
 //  12. deferred destruction, then a pending scene load; finished tasks are freed;
 //  13. the frame cap: sleep until the next frame is due (target frame rate, 60 by default).
@@ -51,6 +53,9 @@ struct ApplicationConfig {
   bool createWindow = true;   // false: no SDL at all (logic-only tests)
   long frames = 0;            // stop after this many frames; 0 runs until asked to quit
   std::string screenshotPath; // PNG of the last frame
+  // With an invisible window (headless or fast), frames that no screenshot reads are not drawn: the drawing
+  // hooks get a null renderer, as in a run without a window. The frame a screenshot saves is drawn in full.
+  bool skipUnseenFrames = false;
   int targetFrameRate = 60;
   std::string firstScene;     // loaded at the end of the first frame when set
 };
@@ -101,13 +106,16 @@ class Application {
   void SetKeepScreenOn(bool on);
   bool keepScreenOn() const { return keepScreenOn_; }
   const FrameTimings& lastFrameTimings() const { return timings_; }
+  // Frames drawn on the window's renderer so far (skipped frames and runs without a window do not count).
+  long framesDrawn() const { return framesDrawn_; }
   // Colour the frame is cleared to before drawing.
   void SetClearColor(unsigned char r, unsigned char g, unsigned char b) { clear_ = {r, g, b}; }
 
  private:
   void PumpEvents();
   void RunFixedSteps(float scaledDelta);
-  void Draw(bool lastFrame);
+  // Runs the drawing hooks; true when they drew on the renderer (the frame is to be presented).
+  bool Draw(bool lastFrame);
   template <typename Hook>
   void ForSystems(Hook hook);
 
@@ -128,6 +136,7 @@ class Application {
   double fastBase_ = 0;
   int fastRate_ = 0;
   long fastFramesSinceRateChange_ = 0;
+  long framesDrawn_ = 0;
   bool quitRequested_ = false;
   bool keepScreenOn_ = false;
   bool firstFrame_ = true;

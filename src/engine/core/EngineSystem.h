@@ -24,6 +24,8 @@ class EngineSystem {
   virtual void OnDispatch() {}
   virtual void OnLateUpdate() {}
   virtual void OnTweens() {}
+  // The drawing hooks get a null renderer when nothing is drawn this frame (no window, or a frame of an
+  // invisible window that nobody reads): they still do any work the frame's logic relies on (UI layout).
   virtual void OnDrawWorld(SDL_Renderer*) {}
   virtual void OnDrawUi(SDL_Renderer*) {}
   virtual void OnDrawOverlay(SDL_Renderer*) {}
