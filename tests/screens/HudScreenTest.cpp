@@ -108,6 +108,7 @@ bool White(SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool Gold(SDL_Color c) { return c.r > 220 && c.g > 150 && c.g < 225 && c.b < 90; }
 bool PipRed(SDL_Color c) { return c.r > 200 && c.g < 110 && c.b < 110; }
 bool Dark(SDL_Color c) { return c.r < 70 && c.g < 60 && c.b < 90; }
+bool HintText(SDL_Color c) { return c.r > 230 && c.g > 205 && c.b > 110 && c.b < 190; }
 
 class HudScreenTest : public ::testing::Test {
  protected:
@@ -173,12 +174,15 @@ TEST_F(HudScreenTest, HeldScoreBoardListsEveryoneWithTheLocalLeaderInGold) {
   const auto shot = dir_.Path() / "scoreboard.png";
   auto picture = RenderHud(shot, 3.9f, 10.5f);
   ASSERT_TRUE(picture);
-  // The board's dark plate at the top left under the players counter, eight rows deep.
-  EXPECT_GT(picture->Count(30, 90, 380, 290, Dark), 40000);
+  // The zone hint is showing, so the board's dark plate sits at the left below it, eight rows deep, and
+  // the start of the hint's pale yellow text stays uncovered.
+  EXPECT_GT(picture->Count(30, 150, 380, 290, Dark), 40000);
+  EXPECT_LT(picture->Count(30, 95, 380, 35, Dark), 1500) << "the board reaches up beside the hint";
+  EXPECT_GT(picture->Count(425, 92, 60, 28, HintText), 80);
   // The local player leads (3 kills and a multi-kill bonus): the first row is gold, the last is white.
-  EXPECT_GT(picture->Count(50, 110, 200, 26, Gold), 300);
-  EXPECT_GT(picture->Count(50, 330, 200, 26, White), 200);
-  EXPECT_LT(picture->Count(50, 330, 200, 26, Gold), 30);
+  EXPECT_GT(picture->Count(50, 169, 200, 26, Gold), 300);
+  EXPECT_GT(picture->Count(50, 389, 200, 26, White), 200);
+  EXPECT_LT(picture->Count(50, 389, 200, 26, Gold), 30);
   ExpectLooksLikeReference(shot, "HudScoreBoard.png");
 }
 
