@@ -122,6 +122,8 @@ TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
   // The first card (the local player's) is gold, the second is not.
   EXPECT_GT(picture->Count(85, 325, 110, 100, Gold), 2500);
   EXPECT_LT(picture->Count(228, 325, 110, 100, Gold), 300);
+  // The names sit in the middle of the cards' name plates, not low across their rims.
+  EXPECT_GT(picture->Count(60, 446, 1160, 16, White), 1000);
   // The countdown's white number on its burst at the top centre; no clock yet.
   EXPECT_GT(picture->Count(600, 130, 80, 100, White), 1500);
   EXPECT_EQ(picture->Count(560, 20, 160, 45, White), 0) << "the match clock shows before the fight";
