@@ -59,6 +59,7 @@ bool White(SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool Gold(SDL_Color c) { return c.r > 220 && c.g > 150 && c.g < 225 && c.b < 90; }
 bool PipRed(SDL_Color c) { return c.r > 200 && c.g < 110 && c.b < 110; }
 bool Dark(SDL_Color c) { return c.r < 70 && c.g < 60 && c.b < 90; }
+bool HintText(SDL_Color c) { return c.r > 230 && c.g > 205 && c.b > 110 && c.b < 190; }
 
 class HudScreenTest : public ::testing::Test {
  protected:
@@ -72,6 +73,8 @@ TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
   // The first card (the local player's) is gold, the second is not.
   EXPECT_GT(picture->Count(85, 325, 110, 100, Gold), 2500);
   EXPECT_LT(picture->Count(228, 325, 110, 100, Gold), 300);
+  // The names sit in the middle of the cards' name plates, not low across their rims.
+  EXPECT_GT(picture->Count(60, 446, 1160, 16, White), 1000);
   // The countdown's white number on its burst at the top centre; no clock yet.
   EXPECT_GT(picture->Count(600, 130, 80, 100, White), 1500);
   EXPECT_EQ(picture->Count(560, 20, 160, 45, White), 0) << "the match clock shows before the fight";
@@ -124,12 +127,15 @@ TEST_F(HudScreenTest, HeldScoreBoardListsEveryoneWithTheLocalLeaderInGold) {
   const auto shot = dir_.Path() / "scoreboard.png";
   auto picture = RenderHud(shot, 3.9f, 10.5f);
   ASSERT_TRUE(picture);
-  // The board's dark plate at the top left under the players counter, eight rows deep.
-  EXPECT_GT(picture->Count(30, 90, 380, 290, Dark), 40000);
+  // The zone hint is showing, so the board's dark plate sits at the left below it, eight rows deep, and
+  // the start of the hint's pale yellow text stays uncovered.
+  EXPECT_GT(picture->Count(30, 150, 380, 290, Dark), 40000);
+  EXPECT_LT(picture->Count(30, 95, 380, 35, Dark), 1500) << "the board reaches up beside the hint";
+  EXPECT_GT(picture->Count(425, 92, 60, 28, HintText), 80);
   // The local player leads (3 kills and a multi-kill bonus): the first row is gold, the last is white.
-  EXPECT_GT(picture->Count(50, 110, 200, 26, Gold), 300);
-  EXPECT_GT(picture->Count(50, 330, 200, 26, White), 200);
-  EXPECT_LT(picture->Count(50, 330, 200, 26, Gold), 30);
+  EXPECT_GT(picture->Count(50, 169, 200, 26, Gold), 300);
+  EXPECT_GT(picture->Count(50, 389, 200, 26, White), 200);
+  EXPECT_LT(picture->Count(50, 389, 200, 26, Gold), 30);
   screens::ExpectMatchesReference(shot.string(), "HudScoreBoard.png");
 }
 

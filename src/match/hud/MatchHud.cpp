@@ -172,6 +172,12 @@ void MatchHud::ShowScoreBoard(const MatchHudFrame& frame) {
   const bool timedFight = frame.mapType == GameMapType::Default && frame.gameStarted;
   board->gameObject().SetActive(held || timedFight);
   if (!held && !timedFight) return;
+  // The hint line runs across most of the top; a board beside it would cover its start, so the board
+  // drops below it while a hint is showing.
+  const engine::GameObject* hintPlate = hint.get();
+  const float top = hintPlate && hintPlate->activeSelf() ? ScoreBoardTopUnderHint : ScoreBoardTop;
+  if (auto* rect = board->gameObject().GetComponent<engine::RectTransform>(); rect && rect->anchoredPosition.y != -top)
+    rect->anchoredPosition = {rect->anchoredPosition.x, -top};
   const std::vector<ScoreBoardRow> rows = ScoreBoardRows(frame.scores);
   if (held) board->Show(rows);
   else board->Show(ShortScoreBoard(rows, ScoreBoard::ShortLeaders));
@@ -318,7 +324,7 @@ MatchHud& MatchHud::Build(engine::GameObject& canvas) {
   emoteColumn.childAlignment = engine::ChildAlignment::UpperRight;
 
   ScoreBoard& board = ScoreBoard::Build(main);
-  AnchorTop(board.gameObject(), 36, 116, {0, 1}, 0);
+  AnchorTop(board.gameObject(), 36, ScoreBoardTop, {0, 1}, 0);
   board.gameObject().SetActive(false);
 
   LineupView& lineup = LineupView::Build(root);

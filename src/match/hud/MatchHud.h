@@ -91,6 +91,10 @@ class MatchHud : public engine::Cloneable<MatchHud> {
   std::function<void(const HudSound&)> onSound;
   // The local human asks for an emote (id 0 to EmoteButtons - 1): an emote button, or keys 1 to 3.
   static constexpr int EmoteButtons = 3;
+  // The score board's top edge below the canvas top: under the players-remaining plate, or under the
+  // hint line while a hint shows, so that the two never overlap.
+  static constexpr float ScoreBoardTop = 116;
+  static constexpr float ScoreBoardTopUnderHint = 204;
   std::function<void(int emoteId)> onEmote;
   // The active control set, for the grenade button; none in scenes without controls.
   engine::Ref<shooter::ControlSet> controls;

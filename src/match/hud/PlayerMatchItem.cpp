@@ -23,8 +23,8 @@ void PlayerMatchItem::Setup(const std::string& heroPicture, const std::string& g
   }
   if (engine::Text* text = nameText.get()) {
     text->text = name;
-    // Long names shrink to their card, or they run into the neighbours' at the lineup's spacing.
-    FitLabel(*text, Size.x - 16, 26);
+    // Long names shrink to the card's name plate, or they run over its rim into the neighbours'.
+    FitLabel(*text, NamePlateWidth - 2 * NameMargin, 26);
     text->color = isLocal ? engine::Color::White() : engine::Color::FromBytes(226, 232, 255);
   }
 }
@@ -33,7 +33,8 @@ PlayerMatchItem& PlayerMatchItem::Build(engine::GameObject& parent) {
   engine::GameObject& card = HudPicture("PlayerMatchItem", parent, {}, Size, "LineupCard");
   engine::GameObject& hero = HudPicture("Hero", card, {0, 42}, {176, 176}, "", {}, engine::Color::Clear());
   engine::GameObject& gun = HudPicture("Gun", card, {14, -38}, {150, 56}, "", {}, engine::Color::Clear());
-  engine::GameObject& name = HudLabel("Name", card, {0, -100}, {176, 44}, "", 26);
+  engine::GameObject& name =
+      HudLabel("Name", card, {0, NamePlateCentreY}, {NamePlateWidth - 2 * NameMargin, 44}, "", 26);
   name.GetComponent<engine::Text>()->outlineWidth = 2;
   auto& item = card.AddComponent<PlayerMatchItem>();
   item.playerBg = *card.GetComponent<engine::Image>();

@@ -13,6 +13,10 @@ namespace bb {
 class PlayerMatchItem : public engine::Cloneable<PlayerMatchItem> {
  public:
   static constexpr engine::Vec2 Size{200, 260};
+  // The card art's name plate: its centre below the card's centre, and its width.
+  static constexpr float NamePlateCentreY = -83;
+  static constexpr float NamePlateWidth = 164;
+  static constexpr float NameMargin = 7;
 
   engine::Ref<engine::Image> playerImage;
   engine::Ref<engine::Image> gunImage;

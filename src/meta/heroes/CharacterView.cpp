@@ -100,7 +100,7 @@ CharacterView& CharacterView::Build(GameObject& parent) {
   (void)ownedToken;
   GameObject& ownedValue = Label("Value", owned, {50, 0}, {150, 70}, "0", 48, TextAlign::Left);
 
-  GameObject& cost = engine::UiFactory::Node("Cost", panel, {150, -200}, {560, 90});
+  GameObject& cost = engine::UiFactory::Node("Cost", panel, {110, -200}, {560, 90});
   Label("Caption", cost, {-190, 0}, {180, 50}, "Next level", 28, TextAlign::Left, Mist, false);
   GameObject& costToken = Picture("Token", cost, {-20, 0}, {70, 70}, "ShotgunnerToken", Gold);
   GameObject& costTokenValue = Label("TokenCost", cost, {68, 0}, {100, 60}, "0", 42, TextAlign::Left);

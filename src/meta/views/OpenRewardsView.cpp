@@ -102,14 +102,15 @@ OpenRewardsView& OpenRewardsView::Build(GameObject& parent) {
   GameObject& root = menu::ViewRoot("OpenRewardsView", parent);
   menu::Blocker("Dim", root, Color::FromBytes(12, 10, 28, 200));
   GameObject& window = menu::Panel("Window", root, {0, 0}, {1100, 880}, true);
-  GameObject& youGot = menu::Label("YouGotText", window, {0, 330}, {1020, 110}, "", 56, menu::Gold);
+  // Room for a two-line title ("Unlocked new character:" and the name) above the picture.
+  GameObject& youGot = menu::Label("YouGotText", window, {0, 345}, {1020, 130}, "", 56, menu::Gold);
   menu::TextOf(youGot).wrap = true;
 
-  GameObject& container = menu::Panel("RewardContainer", window, {0, 70}, {560, 380});
+  GameObject& container = menu::Panel("RewardContainer", window, {0, 55}, {560, 380});
   GameObject& hero = menu::Picture("HeroIcon", container, {-60, 20}, {340, 340}, "HeroIconMottlewhisk");
-  GameObject& gun = menu::Picture("GunImage", container, {120, -110}, {300, 130}, "ShotgunIcon");
+  GameObject& gun = menu::Picture("GunImage", container, {100, -110}, {300, 130}, "ShotgunIcon");
   GameObject& currency = menu::Picture("CurrencyIcon", container, {0, 0}, {280, 280}, "Coin");
-  GameObject& amount = menu::Label("AmountText", window, {0, -190}, {600, 120}, "+0", 96);
+  GameObject& amount = menu::Label("AmountText", window, {0, -200}, {600, 120}, "+0", 96);
   GameObject& ok = menu::Button("OkButton", window, {0, -335}, {400, 140}, "OK", menu::ButtonStyle::Green, 62);
 
   auto& view = root.AddComponent<OpenRewardsView>();

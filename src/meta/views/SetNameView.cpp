@@ -84,7 +84,7 @@ SetNameView& SetNameView::Build(GameObject& parent) {
   menu::Label("Title", banner, {}, {760, 110}, "CHOOSE YOUR NAME", 60, menu::Gold);
   menu::InkLabel("Hint", window, {0, 160}, {1000, 80}, "This is the name other players see.", 38);
 
-  GameObject& fieldObject = UiFactory::InputField("NameField", window, {-120, 40}, {720, 130}, "Enter your name");
+  GameObject& fieldObject = UiFactory::InputField("NameField", window, {-150, 40}, {700, 130}, "Enter your name");
   menu::SetPicture(fieldObject, "Slot", Color::FromBytes(250, 250, 250));
   menu::ImageOf(fieldObject).outlineWidth = 0;
   auto& field = *fieldObject.GetComponent<InputField>();
@@ -97,7 +97,7 @@ SetNameView& SetNameView::Build(GameObject& parent) {
     text.gameObject().GetComponent<RectTransform>()->sizeDelta = {-60, 0};
   }
   GameObject& generate =
-      menu::Button("GenerateButton", window, {370, 40}, {250, 130}, "RANDOM", menu::ButtonStyle::Purple, 44);
+      menu::Button("GenerateButton", window, {365, 40}, {290, 130}, "RANDOM", menu::ButtonStyle::Purple, 40);
   GameObject& error = menu::Label("ErrorText", window, {0, -80}, {1040, 70}, "", 42, menu::ErrorRed);
   menu::TextOf(error).outlineWidth = 0;
   GameObject& confirm =
