@@ -122,10 +122,14 @@ std::string QuickMatchResultLine(const std::string& map, int rank, int trophiesB
 
 std::string QuickMatchRankingsLine(const std::vector<int>& players, const std::vector<int>& rankings) {
   std::string line = "quick-match: players";
-  for (int id : players) line += " " + std::to_string(id);
+  const auto append = [&line](int id) {
+    line += ' ';
+    line += std::to_string(id);
+  };
+  for (int id : players) append(id);
   line += " rankings";
   if (rankings.empty()) return line + " none";
-  for (int id : rankings) line += " " + std::to_string(id);
+  for (int id : rankings) append(id);
   return line;
 }
 
