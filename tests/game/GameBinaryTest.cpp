@@ -144,7 +144,9 @@ std::vector<std::string> MatchStory(const std::string& output) {
 TEST(GameBinaryTest, AHeadlessMatchWithoutAScreenshotDrawsNothingAndPlaysTheSameMatch) {
   testing_support::TempDir skipping("bb-skip");
   testing_support::TempDir drawing("bb-draw");
-  const std::string match = " --fast --headless --autoplay --quick-match --map QuickRoyale --seed 1 --digest";
+  // A small window keeps the run that draws short; both runs use it.
+  const std::string match =
+      " --fast --headless --size 640x360 --autoplay --quick-match --map QuickRoyale --seed 1 --digest";
   // Both at once: each writes little enough for its pipe to hold it until it is read.
   auto start = [&match](const testing_support::TempDir& data, const std::string& extra) {
     std::string command =
