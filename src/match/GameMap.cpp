@@ -36,7 +36,7 @@ void BuildImageLayers(GameMap& map, engine::GameObject& root) {
       terrain.image = image.image;
       terrain.pixelsPerUnit = image.pixelsPerUnit;
       terrain.friction = GameMap::TerrainFriction;
-      map.terrain.emplace_back(&terrain);
+      (image.diggable ? map.terrain : map.bedrock).emplace_back(&terrain);
       auto& drawn = piece.AddComponent<engine::DestructibleTerrainRenderer>();
       drawn.sortingLayer = GameMap::TerrainSortingLayer;
       drawn.sortingOrder = order++;

@@ -52,7 +52,9 @@ class GameMap : public engine::Cloneable<GameMap>, public GameMapLayout {
   std::vector<engine::Ref<engine::GameObject>> spawnedPowerUps;
   // The map's poison zone, set by whoever builds it (battle-royale maps).
   engine::Ref<AcidCircle> acidCircle;
+  // The terrain pieces that shots and blasts cut; `bedrock` holds the solid ones that nothing cuts.
   std::vector<engine::Ref<engine::DestructibleTerrain>> terrain;
+  std::vector<engine::Ref<engine::DestructibleTerrain>> bedrock;
   // The portal objects, in map order (the same order as `portals`).
   std::vector<engine::Ref<engine::GameObject>> portalObjects;
 

@@ -34,6 +34,8 @@ struct MapImageLayer {
   engine::Vec2 topLeft;
   float pixelsPerUnit = 32;
   bool destructible = false;
+  // A terrain layer that shots and blasts never cut (bedrock): solid, but kept out of the map's cut list.
+  bool diggable = true;
   float opacity = 1;
   float parallax = 1;    // 1 moves with the world, 0 stays on the screen (drawn layers only)
   bool visible = true;   // a hidden drawn layer is not built; terrain is built either way

@@ -190,6 +190,7 @@ class Reader {
     image.visible = layer.visible;
     Property(where, [&] {
       image.destructible = layer.properties.Bool("destructible").value_or(layer.className == "Terrain");
+      image.diggable = layer.properties.Bool("diggable").value_or(true);
       image.parallax = layer.properties.Float("parallax").value_or(1.0f);
       return 0;
     });

@@ -5,8 +5,9 @@
 //   deadZoneDamageFromMaxHealth, deadZoneShrinkSteps (a JSON array of {pauseBeforeStart,
 //   deadZoneShrinkingSpeedPerSecond, deadZoneRadius}), spawnableWeapons and spawnablePowerUps (comma lists),
 //   deadZoneVFX;
-// - image layers: class "Terrain" (or property destructible true) for destructible terrain, others drawn
-//   only (property parallax, default 1);
+// - image layers: class "Terrain" (or property destructible true) for destructible terrain (property
+//   diggable false: solid rock that shots and blasts never cut), others drawn only (property parallax,
+//   default 1);
 // - objects by class: "PlayerSpawn", "WeaponSpawn" and "PowerUpSpawn" (property onlySpawnThisHere),
 //   "CrateSpawn", "TutorialEnemySpawn", "Portal" (property exits: comma list of portal names; exitPointX,
 //   exitPointY in metres; portal i in the map's object order gets scene view id SceneViewIds::Portal(i)), "Bounds" (a rectangle), "AcidCircle" (its width is the safe circle's side),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/ProtoData.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -155,7 +156,13 @@ MetaManager& BuildMainMenuScene() {
   } catch (const std::exception& e) {
     Log::Error("MainMenu", "no menu sounds: {}", e.what());
   }
-  ProfanityFilter::Instance().LoadAsync();
+  // On a virtual clock frames take no set real time, so the frame on which a worker's load would finish
+  // (and the autoplayed naming that waits for it) would differ from run to run: read the lists at once.
+  if (Application::HasCurrent() && Application::Current().virtualClock() != nullptr) {
+    ProfanityFilter::Instance().Load();
+  } else {
+    ProfanityFilter::Instance().LoadAsync();
+  }
 
   MenuViews views = MenuViews::Build();
   Ref<CheatView> cheats;

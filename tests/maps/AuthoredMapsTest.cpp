@@ -80,7 +80,7 @@ TEST(AuthoredMaps, EveryMapLoadsWithEightSpawnPointsOnTheGroundInsideItsBounds) 
     EXPECT_GT(map.bounds.y, 0);
     const bb::MapImageLayer* terrainLayer = nullptr;
     for (const auto& layer : map.imageLayers) {
-      if (layer.destructible) terrainLayer = &layer;
+      if (layer.destructible && layer.diggable) terrainLayer = &layer;
     }
     ASSERT_NE(terrainLayer, nullptr);
     Alpha terrain(terrainLayer->image);

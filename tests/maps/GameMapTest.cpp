@@ -64,6 +64,41 @@ TEST_F(GameMapTest, TheTutorialsWallsBlockTheWayUntilRemoved) {
   EXPECT_EQ(hit->collider->gameObject().name, "rockwall2");
 }
 
+// The tutorial never ends by itself and its bot digs: however deep the match cuts under a spawn point, the
+// ground there stays a pit with a floor inside the map, never a hole out of it.
+TEST_F(GameMapTest, TheTutorialsBedrockHoldsUnderEverySpawnPointWhereverTheMatchDigs) {
+  bb::GameMap& map = bb::GameMap::Create(bb::GameMapLoader::Load("maps/Tutorial.tmj"));
+  app->Step();
+  ASSERT_EQ(map.terrain.size(), 1u);
+  ASSERT_EQ(map.bedrock.size(), 1u);
+  engine::DestructibleTerrain* bedrock = map.bedrock[0].get();
+  ASSERT_NE(bedrock, nullptr);
+  EXPECT_EQ(bedrock->gameObject().tag, "Dest") << "shots stop on it and bots see it as ground";
+  const auto& first = map.playerSpawnPoints[0];
+  auto ground = Physics2D::Raycast(first.xy(), {0, -1}, first.y);
+  ASSERT_TRUE(ground.has_value());
+  EXPECT_EQ(engine::DestructibleTerrain::FromCollider(ground->collider), map.terrain[0].get()) << "ground over the rock";
+  const auto rockBefore = bedrock->MaskHash();
+  ASSERT_NE(rockBefore, 0u);
+  const auto groundBefore = map.terrain[0]->MaskHash();
+  // Cut the way the match does (every piece of the map's cut list), a column from above each spawn point
+  // to below the map's bottom.
+  for (const auto& spawn : map.playerSpawnPoints)
+    for (float y = spawn.y; y > -2; y -= 1)
+      for (const auto& piece : map.terrain) piece->QueueCut({{spawn.x, y}, {3, 3}});
+  app->Step();
+  app->Step();
+  EXPECT_NE(map.terrain[0]->MaskHash(), groundBefore);
+  EXPECT_EQ(bedrock->MaskHash(), rockBefore);
+  for (const auto& spawn : map.playerSpawnPoints) {
+    auto hit = Physics2D::Raycast(spawn.xy(), {0, -1}, spawn.y);
+    ASSERT_TRUE(hit.has_value()) << "a hole out of the map under the spawn at " << spawn.x;
+    EXPECT_EQ(engine::DestructibleTerrain::FromCollider(hit->collider), bedrock) << spawn.x;
+    EXPECT_GT(hit->point.y, 1.5f) << spawn.x;
+    EXPECT_GT(spawn.y - hit->point.y, 4) << "the cuts dug a pit at " << spawn.x;
+  }
+}
+
 TEST_F(GameMapTest, PortalsAreTriggersInMapOrderHandedToWhoeverAttachesTheirViews) {
   bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Meadow.tmj");
   std::vector<std::pair<std::string, int>> handed;

@@ -42,6 +42,9 @@ struct MapPlan {
   Shape shape;
   Ground ground = Ground::Earth;
   float horizon = 0;  // metres above the bottom where the background's hills stand
+  // Metres of rock at the bottom of the ground that shots and blasts never cut (a layer of its own, drawn
+  // over the ground's lowest part), so no hole reaches out of the map there. None when 0.
+  float bedrock = 0;
 };
 
 class Builder {
@@ -50,6 +53,8 @@ class Builder {
     tmj_.ImageLayer("Background", "Background", plan.name + "_background.png");
     tmj_.ImageLayer("TerrainBack", "Decoration", plan.name + "_terrain_back.png");
     tmj_.ImageLayer("Terrain", "Terrain", plan.name + "_terrain.png");
+    if (plan.bedrock > 0)
+      tmj_.ImageLayer("Bedrock", "Terrain", plan.name + "_bedrock.png", {{"diggable", false}});
   }
   Tmj& tmj() { return tmj_; }
 
@@ -90,6 +95,16 @@ class Builder {
     Image terrain = PaintTerrain(mask, PixelsPerUnit, art_, look, plan_.seed);
     Image background = PaintBackground(mask, PixelsPerUnit, art_, plan_.horizon, plan_.seed + 100);
     SavePng(terrain, folder + "/" + plan_.name + "_terrain.png");
+    if (plan_.bedrock > 0) {
+      const Shape& shape = plan_.shape;
+      const float top = plan_.bedrock;
+      TerrainLook rock;
+      rock.fill = &art_.rock;
+      rock.patch = &art_.rock;
+      rock.grassOnTop = false;
+      const Mask bottom = MakeMask([&shape, top](float x, float y) { return y < top && shape(x, y); }, w, h, PixelsPerUnit);
+      SavePng(PaintTerrain(bottom, PixelsPerUnit, art_, rock, plan_.seed + 200), folder + "/" + plan_.name + "_bedrock.png");
+    }
     SavePng(background, folder + "/" + plan_.name + "_background.png");
     SavePng(PaintTerrainBack(terrain, art_), folder + "/" + plan_.name + "_terrain_back.png");
     SavePng(PaintIcon(background, terrain, 256, 128), folder + "/" + plan_.name + "_icon.png");
@@ -242,7 +257,9 @@ void Tutorial(const std::string& folder, const MapArt& art) {
                  float u = (x - 68) / 4;
                  if (u > -1 && u < 1) surface += 5 * (1 - u * u);
                  return y < surface;
-               }, Ground::Earth, 5};
+               }, Ground::Earth, 5, 2.5f};
+  // The tutorial never ends by itself while its bot keeps digging: the bedrock keeps every hole a pit that
+  // a jump pack gets out of, never a way out of the map beneath a spawn point.
   Builder b(plan, art);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Tutorial");
