@@ -29,6 +29,7 @@
 #include "match/weapons/MeleeWeapon.h"
 #include "match/weapons/Weapon.h"
 #include "match/weapons/WeaponSettings.h"
+#include "net/engine/NetworkView.h"
 
 namespace bb {
 namespace {
@@ -521,7 +522,7 @@ void PlayerController::Tick(float dt) {
   if (destroyIn_ >= 0) {
     destroyIn_ -= dt;
     if (destroyIn_ < 0) {
-      if (match) match->SpawnPowerUp(transform().position());
+      LeaveDrop();
       MatchContext* context = match ? match->context() : nullptr;
       if (!(context && context->Destroy(gameObject()))) engine::GameObject::Destroy(gameObject());
     }
@@ -916,6 +917,31 @@ void PlayerController::ThrowGrenade() {
   const engine::Vec2 velocity{grenadeThrowForce * static_cast<float>(facing()), grenadeThrowForce};
   // Only the master's request makes the grenade; elsewhere it is quietly refused.
   context->InstantiateRoomObject(grenadePrefab, at, 0, {velocity, playerId_, powerUpsPickedUp()});
+}
+
+void PlayerController::LeaveDrop() {
+  if (dropLeft_ || !match) return;
+  dropLeft_ = true;
+  const engine::Vec3 at = transform().position();
+  MatchContext* context = match->context();
+  if (context && context->InRoom() && !context->DrivesRoomObjects() &&
+      Send(CharacterCalls::DropPowerUp, net::CallTarget::All, {at}))
+    return;
+  match->SpawnPowerUp(at);
+}
+
+void PlayerController::DropPowerUp(engine::Vec3 position, const net::CallInfo& info) {
+  MatchContext* context = match ? match->context() : nullptr;
+  if (!context || !context->DrivesRoomObjects()) return;  // the request is for the master alone
+  const auto* view = gameObject().GetComponent<net::NetworkView>();
+  const int owner = view && !view->isRoomObject() ? view->ownerActor() : context->room()->MasterActor();
+  if (info.sender != owner || !(isDead || hp() < 1) || dropLeft_) {
+    engine::Log::Warning("Character", "player {} may not ask for the drop of character {} now; call dropped", info.sender,
+                         playerId_);
+    return;
+  }
+  dropLeft_ = true;
+  match->SpawnPowerUp(position);
 }
 
 void PlayerController::Hurt(int attacker, int powerUps, int value) {
