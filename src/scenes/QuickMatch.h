@@ -12,6 +12,10 @@
 // the match goes back to the menu, which shows its popup; then it prints
 //   quick-match: lost the room during the match: back in the menu with "You've been disconnected ..."
 // and ends with QuickMatchExitCode() non-zero.
+// When the server goes before the match has begun, the search starts over once the connector's
+// reconnection loop is through again; after LostServerGiveUpSeconds without a connection it prints
+//   quick-match: lost the room before the match: "Check your internet connection."
+// and ends with the same exit code.
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +42,9 @@ struct QuickMatchOptions {
 // What the process should exit with: 0, or LostRoomExitCode after the room was lost during the match.
 int QuickMatchExitCode();
 constexpr int LostRoomExitCode = 3;
+// How long a quick match that lost its server before the match waits for the reconnection (the
+// matchmaking screen's time-out before its connection-error popup).
+constexpr float LostServerGiveUpSeconds = 25;
 
 // Registers the scene "QuickMatch" and the match scene with the map forced when asked.
 void RegisterQuickMatch(const QuickMatchOptions& options);
@@ -64,7 +71,14 @@ class QuickMatchDriver : public engine::Component {
   bool reported_ = false;
   bool connectAsked_ = false;
   bool searching_ = false;
+  bool connectedOnce_ = false;
+  bool matchBegun_ = false;  // the match scene took over (it handles a lost room itself)
+  bool gaveUp_ = false;
   float waited_ = 0;
+  float disconnectedFor_ = 0;  // seconds without a connection since it was lost before the match
+
+  // The server went before the match: search again once reconnected, or give up after a while.
+  void WhileDisconnected();
   int trophiesBefore_ = 0;
   std::string mapName_;
 };
