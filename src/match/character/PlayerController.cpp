@@ -29,7 +29,6 @@
 #include "match/weapons/MeleeWeapon.h"
 #include "match/weapons/Weapon.h"
 #include "match/weapons/WeaponSettings.h"
-#include "net/engine/NetworkView.h"
 
 namespace bb {
 namespace {
@@ -933,8 +932,8 @@ void PlayerController::LeaveDrop() {
 void PlayerController::DropPowerUp(engine::Vec3 position, const net::CallInfo& info) {
   MatchContext* context = match ? match->context() : nullptr;
   if (!context || !context->DrivesRoomObjects()) return;  // the request is for the master alone
-  const auto* view = gameObject().GetComponent<net::NetworkView>();
-  const int owner = view && !view->isRoomObject() ? view->ownerActor() : context->room()->MasterActor();
+  // A human's character is owned by the player of its id; a bot's by the room, which the master drives.
+  const int owner = isBot_ ? context->room()->MasterActor() : playerId_;
   if (info.sender != owner || !(isDead || hp() < 1) || dropLeft_) {
     engine::Log::Warning("Character", "player {} may not ask for the drop of character {} now; call dropped", info.sender,
                          playerId_);
