@@ -106,6 +106,7 @@ class RoomConnection {
       app_.AddSystem(embedded_.get());
     } else {
       client_ = std::make_unique<net::RoomClient>(app.clock());
+      client_->SetTimeoutClock(engine::SystemClock::Shared());
     }
     if (resolved) client_->SetAppSettings(settings);
     network_ = std::make_unique<net::NetworkSystem>(*client_);

@@ -7,13 +7,11 @@
 // 12 metres apart, one on the ground's surface and one 10 metres under it.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "BenchMap.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -33,29 +31,7 @@
 namespace {
 
 constexpr int Grenades = 20;
-constexpr float PixelsPerMetre = 32;
-
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Pixels Meadow() {
-  Pixels p;
-  SDL_Surface* loaded = IMG_Load(engine::Resources::PathOf("maps/Meadow_terrain.png").string().c_str());
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  p.width = surface->w;
-  p.height = surface->h;
-  p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  for (int y = 0; y < p.height; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::copy(row, row + p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
-  }
-  SDL_FreeSurface(surface);
-  return p;
-}
+using benchsupport::PixelsPerMetre;
 
 // The match as the grenades see it: cuts go straight to the terrain (as the buffered cut call does on
 // the client that sends it), damage is counted, effects come from the template's pool.
@@ -104,15 +80,12 @@ void Report(benchmark::State& state, std::vector<double> samples, const char* pr
 
 void TwentyGrenadesAtOnce(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
-  engine::ApplicationConfig config;
-  config.fast = true;
-  config.createWindow = false;
-  engine::Application app(config);
+  engine::Application app(benchsupport::FastWindowless());
   engine::PhysicsWorld physics(&app);
   shooter::RegisterEffectPrefabs();
   bb::RegisterArenaPrefabs();
   auto& match = engine::GameObject::Create("Match").AddComponent<BenchMatch>();
-  const Pixels map = Meadow();
+  const benchsupport::MapPixels map = benchsupport::LoadMapPixels();
   const float top = static_cast<float>(map.height) / PixelsPerMetre;
 
   engine::Clock& clock = engine::SystemClock::Shared();
@@ -120,11 +93,7 @@ void TwentyGrenadesAtOnce(benchmark::State& state) {
   bool allInOneFrame = true;
   int round = 0;
   for (auto _ : state) {
-    engine::GameObject& ground = engine::GameObject::Create("Terrain");
-    ground.tag = bb::combat_tags::Destructible;
-    ground.transform().SetPosition({0, top, 0});
-    auto& terrain = ground.AddComponent<engine::DestructibleTerrain>();
-    terrain.SetPixels(map.width, map.height, map.rgba);
+    auto& terrain = benchsupport::AddGround(map);
     app.Step();
     for (int i = 0; i < 8; ++i) {
       engine::GameObject& hero = engine::GameObject::Create("Hero");
@@ -167,7 +136,7 @@ void TwentyGrenadesAtOnce(benchmark::State& state) {
 
     for (auto* hero : engine::GameObject::FindObjectsOfType<engine::CapsuleCollider2D>())
       engine::GameObject::Destroy(hero->gameObject());
-    engine::GameObject::Destroy(ground);
+    engine::GameObject::Destroy(terrain.gameObject());
     app.Step();
   }
   state.counters["blasts_in_one_frame"] = allInOneFrame ? 1 : 0;

@@ -4,14 +4,12 @@
 // 99th percentile and worst, in microseconds); the physics step itself is not counted.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "BenchMap.h"
 #include "data/ProtoDataLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -29,34 +27,9 @@
 
 namespace {
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Pixels Meadow() {
-  Pixels p;
-  SDL_Surface* loaded = IMG_Load(engine::Resources::PathOf("maps/Meadow_terrain.png").string().c_str());
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  p.width = surface->w;
-  p.height = surface->h;
-  p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  for (int y = 0; y < p.height; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::copy(row, row + p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
-  }
-  SDL_FreeSurface(surface);
-  return p;
-}
-
 void EightBotsDecide(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
-  engine::ApplicationConfig config;
-  config.fast = true;
-  config.createWindow = false;
-  engine::Application app(config);
+  engine::Application app(benchsupport::FastWindowless());
   engine::PhysicsWorld physics(&app);
   auto text = engine::Resources::LoadText("ProtoData");
   if (!text) {
@@ -65,11 +38,7 @@ void EightBotsDecide(benchmark::State& state) {
   }
   auto data = bb::ProtoDataLoader::ReadDocument(*text);
 
-  Pixels map = Meadow();
-  engine::GameObject& ground = engine::GameObject::Create("Terrain");
-  ground.tag = bb::combat_tags::Destructible;
-  ground.transform().SetPosition({0, map.height / 32.0f, 0});
-  ground.AddComponent<engine::DestructibleTerrain>().SetPixels(map.width, map.height, std::move(map.rgba));
+  benchsupport::AddGround(benchsupport::LoadMapPixels());
   app.Step();
 
   std::vector<bb::HollinAIController*> bots;

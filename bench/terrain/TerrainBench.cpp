@@ -3,14 +3,12 @@
 // - one physics step with 8 characters, 60 projectile sweeps and a map cut 300 times (median, p99, worst).
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "BenchMap.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -26,27 +24,9 @@
 
 namespace {
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-const Pixels& Meadow() {
-  static Pixels pixels = [] {
-    Pixels p;
-    SDL_Surface* loaded = IMG_Load(engine::Resources::PathOf("maps/Meadow_terrain.png").string().c_str());
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    p.width = surface->w;
-    p.height = surface->h;
-    p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-    for (int y = 0; y < p.height; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-      std::copy(row, row + p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
-    }
-    SDL_FreeSurface(surface);
-    return p;
-  }();
+// Read once: every run cuts its own copy.
+const benchsupport::MapPixels& Meadow() {
+  static const benchsupport::MapPixels pixels = benchsupport::LoadMapPixels();
   return pixels;
 }
 
@@ -71,7 +51,7 @@ void Report(benchmark::State& state, std::vector<double> samples) {
 }
 
 void CutWithRebuild(benchmark::State& state) {
-  const Pixels& map = Meadow();
+  const benchsupport::MapPixels& map = Meadow();
   b2World world(b2Vec2(0, -9.81f));
   engine::TerrainPieceSettings settings;
   settings.topLeft = {0, map.height / 32.0f};
@@ -95,18 +75,10 @@ BENCHMARK(CutWithRebuild)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Iterations(1000
 
 void StepWithCharactersAndProjectiles(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
-  engine::ApplicationConfig config;
-  config.fast = true;
-  config.createWindow = false;
-  engine::Application app(config);
+  engine::Application app(benchsupport::FastWindowless());
   engine::PhysicsWorld physics(&app);
 
-  const Pixels& map = Meadow();
-  engine::GameObject& ground = engine::GameObject::Create("Terrain");
-  ground.tag = "Dest";
-  ground.transform().SetPosition({0, map.height / 32.0f, 0});
-  auto& terrain = ground.AddComponent<engine::DestructibleTerrain>();
-  terrain.SetPixels(map.width, map.height, map.rgba);
+  auto& terrain = benchsupport::AddGround(Meadow());
   app.Step();
   for (const auto& cut : Cuts(300, 7)) terrain.QueueCut(cut);
   app.Step();

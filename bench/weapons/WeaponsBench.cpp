@@ -3,13 +3,11 @@
 // its hits (median, 99th percentile and worst, in ms), and the projectiles' part of it alone.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "BenchMap.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -24,28 +22,6 @@
 #include "match/weapons/Projectile.h"
 
 namespace {
-
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Pixels Meadow() {
-  Pixels p;
-  SDL_Surface* loaded = IMG_Load(engine::Resources::PathOf("maps/Meadow_terrain.png").string().c_str());
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  p.width = surface->w;
-  p.height = surface->h;
-  p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-  for (int y = 0; y < p.height; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::copy(row, row + p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
-  }
-  SDL_FreeSurface(surface);
-  return p;
-}
 
 // Counts what the owner's shots would send, without sending it: the cuts' own cost is the terrain bench's.
 class CountingHooks : public bb::CombatHooks {
@@ -69,18 +45,10 @@ void Report(benchmark::State& state, std::vector<double> samples, const char* pr
 
 void StepWith60Projectiles(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
-  engine::ApplicationConfig config;
-  config.fast = true;
-  config.createWindow = false;
-  engine::Application app(config);
+  engine::Application app(benchsupport::FastWindowless());
   engine::PhysicsWorld physics(&app);
 
-  Pixels map = Meadow();
-  engine::GameObject& ground = engine::GameObject::Create("Terrain");
-  ground.tag = bb::combat_tags::Destructible;
-  ground.transform().SetPosition({0, map.height / 32.0f, 0});
-  auto& terrain = ground.AddComponent<engine::DestructibleTerrain>();
-  terrain.SetPixels(map.width, map.height, std::move(map.rgba));
+  auto& terrain = benchsupport::AddGround(benchsupport::LoadMapPixels());
   app.Step();
   engine::DeterministicRandom random(11);
   for (int i = 0; i < 300; ++i) {

@@ -27,7 +27,9 @@ void AutoplayDriver::Awake() {
 
 void AutoplayDriver::Update() {
   GameManager* match = GameManager::Instance();
-  if (match == nullptr || match == match_ || match->FinishingPosition() <= 0) {
+  // The tutorial ends by its own script (played by its pilot), even when a death has fixed a rank there.
+  const bool tutorial = match && match->Rules() && match->Rules()->MapType() == GameMapType::Tutorial;
+  if (match == nullptr || match == match_ || tutorial || match->FinishingPosition() <= 0) {
     rest_ = 0;
     return;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The match side of an unattended run (--autoplay): once the local player's finishing rank is decided, it
 // leaves the match after a short rest, as a player pressing the leave button would, so that the menu gets
-// the results and plays again. One for the whole run, kept across scene loads; the menu controller makes it
+// the results and plays again. The tutorial match is left to its script. One for the whole run, kept across scene loads; the menu controller makes it
 // when autoplay is on. Frame thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

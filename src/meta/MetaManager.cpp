@@ -16,6 +16,9 @@
 #include "meta/PlayerModel.h"
 #include "meta/cheats/CheatView.h"
 #include "meta/heroes/CharacterCustomizer.h"
+#include "meta/heroes/CharacterUnlockView.h"
+#include "meta/road/TrophyRoad.h"
+#include "meta/road/TrophyRoadView.h"
 #include "services/profanity/ProfanityFilter.h"
 #include "startup/DataCarrier.h"
 #include "startup/EnvironmentConfigurationManager.h"
@@ -404,10 +407,39 @@ void MetaManager::Autoplay() {
   autoplayRest_ += Time::deltaTime();
   if (autoplayRest_ < AutoplayRestSeconds) return;
   autoplayRest_ = 0;
+  if (AutoplayTrophyRoad()) return;
   if (MainMenuView* menu = mainMenuView.get()) {
     Log::Info(kLog, "autoplay: play");
     menu->PlayClicked();
   }
+}
+
+bool MetaManager::AutoplayTrophyRoad() {
+  if (GameObject* unlock = characterUnlockView.get(); unlock && Showing(unlock)) {
+    if (auto* view = unlock->GetComponent<CharacterUnlockView>()) view->Close();
+    return true;
+  }
+  if (OpenRewardsView* reveal = openRewardsView.get(); reveal && Showing(&reveal->gameObject())) {
+    // Wait for the reveal to end (that is where the claim is saved), then press OK.
+    if (reveal->IsRevealed()) reveal->Close();
+    return true;
+  }
+  GameObject* roadObject = trophyRoadView.get();
+  TrophyRoadView* road = roadObject ? roadObject->GetComponent<TrophyRoadView>() : nullptr;
+  if (road == nullptr) return false;
+  if (road->IsShowing()) {
+    if (road->ClaimFirstClaimable()) {
+      Log::Info(kLog, "autoplay: claimed a trophy-road milestone");
+    } else {
+      road->Close();
+    }
+    return true;
+  }
+  auto data = ProtoData::Instance();
+  if (!data || !TrophyRoad(PlayerModel::Instance(), *data).MenuHint().claimable) return false;
+  Log::Info(kLog, "autoplay: trophy road");
+  if (MainMenuView* menu = mainMenuView.get()) menu->TrophyRoadClicked();
+  return true;
 }
 
 }  // namespace bb

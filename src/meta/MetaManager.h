@@ -160,6 +160,9 @@ class MetaManager : public engine::Component {
   void HandleDisconnectRequest();
   void PickUpMatchResult();
   void Autoplay();
+  // The autoplay walk's trophy-road part: opens the road while a milestone waits, claims it, closes the
+  // reveals and the road. False when there is nothing for it to do.
+  bool AutoplayTrophyRoad();
   engine::Task<void> HandOver();
 
   int playListener_ = -1;

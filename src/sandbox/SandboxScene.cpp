@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
@@ -17,6 +16,7 @@
 #include "platform/CharacterData.h"
 #include "platform/MatchContext.h"
 #include "sandbox/FuelGauge.h"
+#include "sandbox/PracticeView.h"
 #include "sandbox/SandboxAutopilot.h"
 #include "sandbox/SandboxPrefabs.h"
 #include "sandbox/SandboxRoom.h"
@@ -24,7 +24,6 @@
 #include "sandbox/SandboxTuner.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
-#include "shooter/MatchCameraController.h"
 
 namespace shooter {
 namespace {
@@ -94,18 +93,11 @@ void BuildSandbox(const SandboxOptions& options) {
   const int last = static_cast<int>(map.playerSpawnPoints.size()) - 1;
   const engine::Vec2 spawn = map.playerSpawnPoints[static_cast<std::size_t>(std::clamp(options.spawnPoint, 0, last))].xy();
 
-  engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.orthographicSize = 6;
-  camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
-  auto& follow = cameraObject.AddComponent<MatchCameraController>();
-  follow.bounds = CameraBounds{map.BoundsMin(), map.BoundsMax()};
-  cameraObject.transform().SetPosition({spawn.x, spawn.y + 1, -10});
-
-  engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
-  auto& controls = engine::GameObject::Create("Controls").AddComponent<ControlsManager>();
-  controls.BuildLayout(canvas);
-  controls.SetMobileLayout(true);
+  const PracticeView view = BuildPracticeView(map, spawn, 6);
+  engine::GameObject& cameraObject = view.camera;
+  MatchCameraController& follow = view.follow;
+  engine::GameObject& canvas = view.canvas;
+  ControlsManager& controls = view.controls;
 
   auto& practice = matchObject.AddComponent<bb::PracticeMatch>();
   practice.matchContext = context;

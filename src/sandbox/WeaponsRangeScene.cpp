@@ -13,17 +13,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "engine/terrain/DestructibleTerrainRenderer.h"
-#include "engine/ui/UiFactory.h"
 #include "match/GameMap.h"
 #include "match/GameMapLoader.h"
 #include "match/arena/ArenaPrefabs.h"
 #include "match/character/PlayerController.h"
 #include "net/engine/NetworkSystem.h"
 #include "platform/MatchContext.h"
+#include "sandbox/PracticeView.h"
 #include "sandbox/SandboxAutopilot.h"
 #include "sandbox/SandboxPrefabs.h"
 #include "sandbox/SandboxRoom.h"
@@ -32,7 +31,6 @@
 #include "sandbox/WeaponsRangeMatch.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
-#include "shooter/MatchCameraController.h"
 
 namespace shooter {
 namespace {
@@ -211,18 +209,11 @@ WeaponsRangeMatch* BuildWeaponsRange(const WeaponsRangeOptions& options) {
   context.AddSceneView(matchObject, net::SceneViewIds::MatchController);
 
   const engine::Vec2 spawn{RangeLayout::SpawnX, ground(RangeLayout::SpawnX)};
-  engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.orthographicSize = 6.5f;
-  camera.backgroundColor = engine::Color::FromBytes(150, 200, 235);
-  auto& follow = cameraObject.AddComponent<MatchCameraController>();
-  follow.bounds = CameraBounds{map.BoundsMin(), map.BoundsMax()};
-  cameraObject.transform().SetPosition({spawn.x, spawn.y + 1, -10});
-
-  engine::GameObject& canvas = engine::UiFactory::Canvas("Canvas");
-  auto& controls = engine::GameObject::Create("Controls").AddComponent<ControlsManager>();
-  controls.BuildLayout(canvas);
-  controls.SetMobileLayout(true);
+  const PracticeView view = BuildPracticeView(map, spawn, 6.5f);
+  engine::GameObject& cameraObject = view.camera;
+  MatchCameraController& follow = view.follow;
+  engine::GameObject& canvas = view.canvas;
+  ControlsManager& controls = view.controls;
 
   auto& range = matchObject.AddComponent<WeaponsRangeMatch>();
   range.matchContext = context;

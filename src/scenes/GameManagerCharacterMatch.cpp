@@ -116,8 +116,10 @@ void GameManagerCharacterMatch::DamageDummy(engine::GameObject& dummy, int damag
 void GameManagerCharacterMatch::OnCharacterStarted(PlayerController& character) {
   const PlayerInstance* record = GetPlayerInstance(character.playerId());
   const bool local = record != nullptr && record->isMine && !record->isBot;
-  if (local && autopilot) character.DriveByBrain(autopilotProfile);
-  if (character.isBot() || (local && autopilot))
+  const bool scripted = local && localHumanInput;
+  if (scripted) character.input = localHumanInput;
+  else if (local && autopilot) character.DriveByBrain(autopilotProfile);
+  if (character.isBot() || (local && autopilot && !scripted))
     if (auto* senses = character.GetComponent<SceneBotSenses>())
       senses->isPowerUp = [](const engine::GameObject& pickup) {
         return pickup.GetComponent<shooter::PowerUpPickup>() != nullptr;

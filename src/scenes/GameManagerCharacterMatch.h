@@ -31,6 +31,9 @@ class GameManagerCharacterMatch : public CharacterMatch {
   // Unattended runs: the bot brain drives the local human too, with this profile.
   bool autopilot = false;
   int autopilotProfile = 3;
+  // A scripted player for the local human (the tutorial's pilot): when set, it drives the local human
+  // instead of the control set, and instead of the bot brain on autopilot.
+  engine::Ref<shooter::InputSource> localHumanInput;
 
   MatchContext* context() const override;
   bool GameStarted() const override;

@@ -18,6 +18,7 @@
 #include "scenes/ArenaItems.h"
 #include "scenes/GameManagerArenaMatch.h"
 #include "scenes/GameManagerCharacterMatch.h"
+#include "scenes/MatchTutorial.h"
 #include "shooter/ControlsManager.h"
 #include "shooter/Effects.h"
 #include "shooter/MatchCameraController.h"
@@ -135,6 +136,11 @@ GameManager& BuildMatchScene(const MatchSceneOptions& options) {
   characters.multiKillMessages = manager.hud->multiKillMessages;
   characters.camera = AddCamera(manager);
   AddMatchArena(manager, &characters);
+  auto& tutorial = object.AddComponent<MatchTutorial>();
+  tutorial.manager = manager;
+  tutorial.characters = characters;
+  tutorial.pilot = options.autopilot;
+  tutorial.allowSkipKey = TutorialSkipKeyAllowed();
   object.SetActive(true);
   return manager;
 }

@@ -13,7 +13,7 @@ class GameManagerCharacterMatch;
 
 struct MatchSceneOptions {
   std::string mapOverride;  // a map name or file instead of the room's "map"; empty: the room's
-  bool autopilot = false;   // the bot brain drives the local human too (unattended runs)
+  bool autopilot = false;   // unattended runs: the bot brain drives the local human (the pilot in the tutorial)
   int autopilotProfile = 3;  // the bot profile it drives the local human with
   bool localHumanIsBotSeat = false;   // GameManager::localHumanIsBotSeat
 };

@@ -136,7 +136,9 @@ class GalleryTutorialWorld : public TutorialWorld {
     float best = std::numeric_limits<float>::infinity();
     for (Dummy& dummy : dummies) {
       if (!dummy.object || dummy.hp <= 0) continue;
-      const engine::Vec2 to = dummy.object->transform().position().xy() - from;
+      // A dummy stands on its point; shots aim at its middle.
+      const engine::Vec2 to =
+          dummy.object->transform().position().xy() + engine::Vec2{0, TutorialPilot::DummyAimHeight} - from;
       const float distance = to.Length();
       if (distance > ShotRange || WallBetween(from.x, from.x + to.x)) continue;
       if (!tap && (to.x * record.aim.x + to.y * record.aim.y) < std::cos(0.1f) * distance * record.aim.Length()) continue;

@@ -35,20 +35,29 @@ shooter::CharacterInput TutorialPilot::Step(const TutorialManager& script, const
       WalkTo(input, x, MarkerX(script.shootEnemiesTresholdObject) + PastMarker, stepSeconds);
       break;
     case TutorialState::AutoAim:
+      Approach(input, world, stepSeconds);
       Tap(input, stepSeconds);
       break;
     case TutorialState::ReloadAndMoveToNext:
       WalkTo(input, x, MarkerX(script.moreEnemiesTresholdObject) + PastMarker, stepSeconds);
       break;
     case TutorialState::ShootWithStick:
+      Approach(input, world, stepSeconds);
       Drag(input, world, stepSeconds);
       break;
     case TutorialState::Start:
     case TutorialState::Finish:
       break;
   }
+  const float y = world.PlayerPosition().y;
+  const bool dropping = hasLast_ && stepSeconds > 0 && (lastY_ - y) / stepSeconds > FallSpeed;
+  if (input.walk != 0 && dropping && jumpTimer_ <= 0) Jump(input, stepSeconds);
+  // A jump once started is held for its whole time, whatever the step asks next.
+  if (jumpTimer_ > 0 && !input.jumpHeld) Jump(input, stepSeconds);
   if (input.walk == 0) stuckTimer_ = 0;
   lastX_ = x;
+  lastY_ = y;
+  hasLast_ = true;
   return input;
 }
 
@@ -60,14 +69,34 @@ void TutorialPilot::WalkTo(shooter::CharacterInput& input, float fromX, float to
   input.move = {direction, 0};
   stuckTimer_ = std::abs(fromX - lastX_) < StuckDistance ? stuckTimer_ + stepSeconds : 0;
   if (stuckTimer_ > StuckSeconds && jumpTimer_ <= 0) {
+    stuckTimer_ = 0;
+    Jump(input, stepSeconds);
+  }
+}
+
+void TutorialPilot::Jump(shooter::CharacterInput& input, float stepSeconds) {
+  if (jumpTimer_ <= 0) {
     input.jumpPressed = true;
     jumpTimer_ = JumpSeconds;
-    stuckTimer_ = 0;
   }
-  if (jumpTimer_ > 0) {
-    input.jumpHeld = true;
-    jumpTimer_ -= stepSeconds;
+  input.jumpHeld = true;
+  jumpTimer_ -= stepSeconds;
+}
+
+void TutorialPilot::Approach(shooter::CharacterInput& input, const TutorialWorld& world, float stepSeconds) {
+  const engine::Vec2 from = world.PlayerPosition();
+  float nearest = std::numeric_limits<float>::infinity();
+  float nearestY = 0;
+  for (engine::Vec2 dummy : world.DummyPositions()) {
+    if (std::abs(dummy.x - from.x) < std::abs(nearest - from.x)) {
+      nearest = dummy.x;
+      nearestY = dummy.y;
+    }
   }
+  if (std::isinf(nearest)) return;
+  if (nearestY - from.y > ClimbHeight && jumpTimer_ <= 0) Jump(input, stepSeconds);
+  if (std::abs(nearest - from.x) <= ShootDistance) return;
+  WalkTo(input, from.x, nearest > from.x ? nearest - ShootDistance : nearest + ShootDistance, stepSeconds);
 }
 
 void TutorialPilot::Tap(shooter::CharacterInput& input, float stepSeconds) {
@@ -83,10 +112,11 @@ void TutorialPilot::Drag(shooter::CharacterInput& input, const TutorialWorld& wo
   engine::Vec2 nearest;
   float best = std::numeric_limits<float>::infinity();
   for (engine::Vec2 dummy : world.DummyPositions()) {
-    const float d = (dummy - from).Length();
+    const engine::Vec2 middle = dummy + engine::Vec2{0, DummyAimHeight};
+    const float d = (middle - from).Length();
     if (d < best) {
       best = d;
-      nearest = dummy;
+      nearest = middle;
     }
   }
   if (std::isinf(best)) {

@@ -1,7 +1,6 @@
 // Two clients in one frame loop over a real room server, each with its own practice match and its own
 // copy of the terrain: the character of one walks, jumps, digs down and is hurt by the other; the other
 // client's copy ends where the owner stands, with the same health, and both terrains carry the same cuts.
-#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,23 +9,19 @@
 #include "characters/PracticeMatch.h"
 #include "data/ProtoData.h"
 #include "data/ProtoDataLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/terrain/DestructibleTerrain.h"
 #include "match/character/PlayerController.h"
-#include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
 #include "net/engine/NetworkView.h"
 #include "support/ScriptedInput.h"
+#include "support/TwoClientRoom.h"
 
 namespace {
 
-struct Side {
-  Side(std::uint16_t port, const char* name) : player(port, name, "0.1") {}
-  nettest::TestClient player;
-  std::unique_ptr<net::NetworkSystem> system;
+struct Side : nettest::RoomSide {
+  using RoomSide::RoomSide;
   bb::MatchContext* context = nullptr;
   bb::PracticeMatch* match = nullptr;
   engine::DestructibleTerrain* terrain = nullptr;
@@ -49,53 +44,26 @@ struct Side {
     map.terrain.emplace_back(terrain);
     match->map = &map;
   }
-  bb::PlayerController* Character() {
-    for (auto* c : engine::GameObject::FindObjectsOfType<bb::PlayerController>()) {
-      auto* view = c->GetComponent<net::NetworkView>();
-      if (view != nullptr && view->system() == system.get()) return c;
-    }
-    return nullptr;
-  }
+  bb::PlayerController* Character() { return FindOwn<bb::PlayerController>(); }
 };
 
-TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
-  nettest::ServerThread server;
-  ASSERT_TRUE(server.Started());
-  engine::ApplicationConfig config;
-  config.createWindow = false;
-  config.headless = true;
-  engine::Application app(config);
-  engine::PhysicsWorld physics(&app);
+// The practice matches' data, prefabs and calls, before either client builds its scene.
+void RegisterPractice() {
   if (!bb::ProtoData::Instance()) bb::ProtoDataLoader::Instance().LoadLocalData();
   bb::RegisterCharacterPrefabs();
   bb::PracticeMatch::RegisterCalls();
-  Side a(server.Port(), "a"), b(server.Port(), "b");
-  for (Side* side : {&a, &b}) {
-    side->system = std::make_unique<net::NetworkSystem>(side->player.client);
-    app.AddSystem(side->system.get());
-    side->Build();
-  }
-  auto stepUntil = [&](auto done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) app.Step();
-    return done();
-  };
-  auto stepFor = [&](double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) app.Step();
-  };
+}
 
-  ASSERT_TRUE(a.player.client.Connect(a.player.settings));
-  ASSERT_TRUE(b.player.client.Connect(b.player.settings));
-  ASSERT_TRUE(
-      stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
-  ASSERT_TRUE(a.player.client.CreateRoom("practice", {}));
-  ASSERT_TRUE(stepUntil([&] { return a.player.client.InRoom(); }, 5));
-  ASSERT_TRUE(b.player.client.JoinRoom("practice"));
-  ASSERT_TRUE(stepUntil([&] { return b.player.client.InRoom(); }, 5));
+TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
+  nettest::TwoClientRoom<Side> room;
+  RegisterPractice();
+  Side& a = room.a;
+  Side& b = room.b;
+  room.AddSystems([](Side& side) { side.Build(); });
+  ASSERT_NO_FATAL_FAILURE(room.MeetIn("practice"));
 
   ASSERT_NE(b.match->SpawnCharacter({0, 0.05f}), nullptr);
-  ASSERT_TRUE(stepUntil([&] { return a.Character() != nullptr && b.Character() != nullptr; }, 5));
+  ASSERT_TRUE(room.StepUntil([&] { return a.Character() != nullptr && b.Character() != nullptr; }, 5));
   bb::PlayerController& owner = *b.Character();
   bb::PlayerController& copy = *a.Character();
   ASSERT_TRUE(owner.IsOwner());
@@ -107,33 +75,33 @@ TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
   owner.input = &script;
   const std::uint64_t untouched = a.terrain->MaskHash();
   ASSERT_EQ(untouched, b.terrain->MaskHash());
-  stepFor(0.5);  // standing, past the spawn protection
+  room.StepFor(0.5);  // standing, past the spawn protection
   ASSERT_EQ(copy.hp(), owner.hp());
   const int full = owner.hp();
 
   // Walk right, jump, land, then dig straight down for a while.
   script.next.walk = 1;
   script.next.move = {1, 0};
-  stepFor(0.6);
+  room.StepFor(0.6);
   EXPECT_FLOAT_EQ(copy.xInput, 1) << "the copy walks as the owner does (its look runs)";
   EXPECT_TRUE(copy.moving());
   script.next.jumpPressed = true;
   script.next.jumpHeld = true;
-  stepFor(0.3);
+  room.StepFor(0.3);
   script.next.jumpHeld = false;
-  stepFor(0.8);
+  room.StepFor(0.8);
   EXPECT_GT(owner.transform().position().x, 2.0f) << "the owner walked";
   script.next = {};
   script.next.move = {0, -1};
   script.next.dig = true;
-  stepFor(1.0);
+  room.StepFor(1.0);
   script.next = {};
   EXPECT_GE(owner.digs, 3);
   EXPECT_LT(owner.transform().position().y, 0.5f) << "the owner dug down into the ground";
 
   // The other client hurts it.
   copy.ApplyDamage(a.player.client.LocalPlayer()->actorNumber, 2, 20);  // (int)(1.2 x 20) = 24
-  ASSERT_TRUE(stepUntil([&] { return owner.hp() == full - 24 && copy.hp() == full - 24; }, 3))
+  ASSERT_TRUE(room.StepUntil([&] { return owner.hp() == full - 24 && copy.hp() == full - 24; }, 3))
       << "owner " << owner.hp() << ", copy " << copy.hp();
 
   auto settled = [&] {
@@ -141,78 +109,53 @@ TEST(CharacterNet, TheCopyEndsWhereTheOwnerIsWithItsHealthAndTheSameTerrain) {
     return gap.Length() < 0.05f && owner.movement()->velocity().Length() < 0.01f &&
            a.match->cuts() == b.match->cuts() && a.terrain->MaskHash() == b.terrain->MaskHash();
   };
-  EXPECT_TRUE(stepUntil(settled, 3)) << "copy at " << copy.transform().position().x << ", "
-                                     << copy.transform().position().y << "; owner at "
-                                     << owner.transform().position().x << ", " << owner.transform().position().y;
+  EXPECT_TRUE(room.StepUntil(settled, 3))
+      << "copy at " << copy.transform().position().x << ", " << copy.transform().position().y << "; owner at "
+      << owner.transform().position().x << ", " << owner.transform().position().y;
   EXPECT_EQ(copy.hp(), owner.hp());
   EXPECT_EQ(copy.maxHealth(), owner.maxHealth());
   EXPECT_EQ(a.match->cuts(), owner.digs);
   EXPECT_NE(a.terrain->MaskHash(), untouched);
   EXPECT_EQ(a.terrain->MaskHash(), b.terrain->MaskHash());
   EXPECT_EQ(copy.facing(), owner.facing());
-
-  for (Side* side : {&a, &b}) app.RemoveSystem(side->system.get());
 }
 
 // A bot's character is the room's: the master drives it, the other client shows a copy; when the master
 // leaves, the other client takes it over at once and it moves on its own body there.
 TEST(CharacterNet, ABotsCharacterPassesToTheNewMasterWhenTheMasterLeaves) {
-  nettest::ServerThread server;
-  ASSERT_TRUE(server.Started());
-  engine::ApplicationConfig config;
-  config.createWindow = false;
-  config.headless = true;
-  engine::Application app(config);
-  engine::PhysicsWorld physics(&app);
-  if (!bb::ProtoData::Instance()) bb::ProtoDataLoader::Instance().LoadLocalData();
-  bb::RegisterCharacterPrefabs();
-  bb::PracticeMatch::RegisterCalls();
-  Side a(server.Port(), "a"), b(server.Port(), "b");
+  nettest::TwoClientRoom<Side> room;
+  RegisterPractice();
+  Side& a = room.a;
+  Side& b = room.b;
   bb::PlayerInstance bot;
   bot.playerID = 108;
   bot.playerName = "Burdock";
   bot.isBot = true;
   bot.heroType = bb::HeroType::Sniper;
   bot.aiProfileId = 1;
-  for (Side* side : {&a, &b}) {
-    side->system = std::make_unique<net::NetworkSystem>(side->player.client);
-    app.AddSystem(side->system.get());
-    side->Build();
-    side->match->AddRecord(bot);
-  }
-  auto stepUntil = [&](auto done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) app.Step();
-    return done();
-  };
-  ASSERT_TRUE(a.player.client.Connect(a.player.settings));
-  ASSERT_TRUE(b.player.client.Connect(b.player.settings));
-  ASSERT_TRUE(
-      stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
-  ASSERT_TRUE(a.player.client.CreateRoom("bots", {}));
-  ASSERT_TRUE(stepUntil([&] { return a.player.client.InRoom(); }, 5));
-  ASSERT_TRUE(b.player.client.JoinRoom("bots"));
-  ASSERT_TRUE(stepUntil([&] { return b.player.client.InRoom(); }, 5));
+  room.AddSystems([&](Side& side) {
+    side.Build();
+    side.match->AddRecord(bot);
+  });
+  ASSERT_NO_FATAL_FAILURE(room.MeetIn("bots"));
 
   ASSERT_NE(a.context->InstantiateRoomObject(bb::CharacterPrefabName(2), {0, 8, 0}, 0, {bot.playerID}), nullptr);
-  ASSERT_TRUE(stepUntil([&] { return a.Character() != nullptr && b.Character() != nullptr; }, 5));
+  ASSERT_TRUE(room.StepUntil([&] { return a.Character() != nullptr && b.Character() != nullptr; }, 5));
   bb::PlayerController& copy = *b.Character();
-  ASSERT_TRUE(stepUntil([&] { return a.Character()->isBot() && copy.isBot(); }, 2));
+  ASSERT_TRUE(room.StepUntil([&] { return a.Character()->isBot() && copy.isBot(); }, 2));
   EXPECT_EQ(copy.playerId(), bot.playerID);
   EXPECT_TRUE(a.Character()->IsOwner());
   EXPECT_FALSE(copy.IsOwner());
   EXPECT_FALSE(copy.movement()->isOwner);
 
   ASSERT_TRUE(a.player.client.LeaveRoom());
-  ASSERT_TRUE(stepUntil([&] { return b.player.client.IsMasterClient() && copy.IsOwner(); }, 5))
+  ASSERT_TRUE(room.StepUntil([&] { return b.player.client.IsMasterClient() && copy.IsOwner(); }, 5))
       << "the new master drives the bot";
   EXPECT_TRUE(copy.movement()->isOwner);
   const float y = copy.transform().position().y;
   copy.movement()->SetVelocity({0, 8});
-  EXPECT_TRUE(stepUntil([&] { return copy.transform().position().y > y + 0.5f; }, 2))
+  EXPECT_TRUE(room.StepUntil([&] { return copy.transform().position().y > y + 0.5f; }, 2))
       << "its own body, no longer frozen, moves";
-
-  for (Side* side : {&a, &b}) app.RemoveSystem(side->system.get());
 }
 
 }  // namespace

@@ -303,6 +303,32 @@ TEST_F(CharacterTest, ThePoisonZoneBitesOncePerTickAndAKillByItCountsAsTheVictim
   EXPECT_EQ(match->deaths[0].killer, 1);
 }
 
+// Through a hole cut to the bottom of the map there is nothing to land on: falling well below the map's
+// rectangle kills, as the victim's own death; inside the map, and on a map without bounds, falling does not.
+TEST_F(CharacterTest, FallingOutOfTheBottomOfTheMapKillsAsTheVictimsOwnDeath) {
+  match->layout.bounds = {20, 10};
+  match->layout.boundOffset = {0, 10};  // the playable rectangle reaches down to y = 0
+  Record(1, HeroType::Rifler, 1, false, true);
+  PlayerController& p = Spawn(1, {0, 5});
+  engine::Ref<PlayerController> alive(&p);
+  Frames(20);
+  EXPECT_FALSE(p.isDead) << "inside the map a fall is only a fall";
+  for (int i = 0; i < 60 * 10 && alive && !alive->isDead; ++i) Frames(1);
+  ASSERT_TRUE(alive && alive->isDead);
+  EXPECT_LT(alive->transform().position().y, -alive->fallOutMargin);
+  ASSERT_EQ(match->deaths.size(), 1u);
+  EXPECT_EQ(match->deaths[0].dying, 1);
+  EXPECT_EQ(match->deaths[0].killer, 1);
+
+  match->layout.bounds = {};
+  match->layout.boundOffset = {};
+  Record(2, HeroType::Rifler, 1, false, true);
+  engine::Ref<PlayerController> unbounded(&Spawn(2, {0, 5}));
+  Frames(60 * 3);
+  ASSERT_TRUE(unbounded);
+  EXPECT_FALSE(unbounded->isDead) << "a map without bounds has no bottom to fall out of";
+}
+
 TEST_F(CharacterTest, AGrenadeIsReadyAtOnceThenOnlyAfterItsLoadTime) {
   Record(1, HeroType::Rifler, 1, true, false);
   PlayerController& p = Spawn(1);

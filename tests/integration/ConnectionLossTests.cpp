@@ -47,4 +47,38 @@ TEST(ConnectionLoss, AClientNoticesASilentServerWithinItsTimeoutAndSaysSo) {
   EXPECT_TRUE(a.recorder.Saw("disconnected:the server stopped answering"));
 }
 
+// A game running ahead of real time on its virtual clock (a fast unattended run) hears a server across the
+// network at the server's real pace: measured on the system clock, a busy server that answers late in game
+// time is not taken for a dead one, and a server that really stops is still noticed.
+TEST(ConnectionLoss, AFastClientMeasuresTheServersSilenceInRealTime) {
+  net::RoomServer server(nettest::TestServerConfig(), engine::SystemClock::Shared());
+  ASSERT_TRUE(server.Start());
+  engine::VirtualClock clientClock(10.0);
+  TestClient a(server.Port(), "a", "0.1", clientClock);
+  a.settings.peerTimeoutSeconds = 1.0;
+  a.client.SetTimeoutClock(engine::SystemClock::Shared());
+  int frames = 0;
+  const auto frame = [&](bool serverAlive, double step) {
+    if (serverAlive && ++frames % 10 == 0) server.Service(0);  // the server takes its turn now and then
+    a.client.Service();
+    clientClock.Advance(step);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  ASSERT_TRUE(a.client.Connect(a.settings));
+  for (int i = 0; i < 3000 && a.client.State() != net::ClientState::ConnectedToMaster; ++i) frame(true, 0.0005);
+  ASSERT_EQ(a.client.State(), net::ClientState::ConnectedToMaster);
+
+  // Half a second of game time a frame: the server answers only every 5 s of game time, but within
+  // milliseconds of real time.
+  for (int i = 0; i < 200; ++i) frame(true, 0.5);
+  EXPECT_TRUE(a.client.IsConnectedAndReady()) << a.client.DisconnectReason();
+
+  const auto silentSince = std::chrono::steady_clock::now();
+  while (a.client.State() != net::ClientState::Disconnected &&
+         std::chrono::steady_clock::now() - silentSince < std::chrono::seconds(5))
+    frame(false, 0.5);
+  EXPECT_EQ(a.client.State(), net::ClientState::Disconnected);
+  EXPECT_EQ(a.client.DisconnectReason(), "the server stopped answering");
+}
+
 }  // namespace

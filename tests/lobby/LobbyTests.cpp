@@ -3,15 +3,12 @@
 // loop with the network system; the other players are plain room clients serviced alongside it, which
 // send and read chat lines the way any client does: through their own player properties.
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "data/ProtoDataLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -34,6 +31,7 @@
 #include "services/feedback/SafeArea.h"
 #include "shooter/LobbyWidgetViews.h"
 #include "startup/DataCarrier.h"
+#include "support/ServedAppTest.h"
 
 namespace {
 
@@ -42,20 +40,13 @@ using bb::LobbyBrowserUI;
 using bb::LobbyChat;
 using bb::SampleMainMenu;
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public ServedAppTest {
  protected:
+  LobbyTest() : ServedAppTest(3.0, 6.0) {}
+
   void SetUp() override {
-    ASSERT_TRUE(server_.Started());
-    net::ConnectSettings settings;
-    settings.port = server_.Port();
-    settings.peerTimeoutSeconds = 2.0;
-    settings.connectTimeoutSeconds = 3.0;
-    client_.SetAppSettings(settings);
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app_ = std::make_unique<engine::Application>(config);
-    app_->AddSystem(&network_);
+    ServedAppTest::SetUp();
+    if (HasFatalFailure()) return;
 
     auto text = engine::Resources::LoadText("ProtoData");
     ASSERT_TRUE(text);
@@ -72,7 +63,7 @@ class LobbyTest : public ::testing::Test {
     engine::SceneManager::Register("Match", [this] { ++matchScenesBuilt_; });
   }
   void TearDown() override {
-    app_.reset();
+    ServedAppTest::TearDown();
     bb::ProtoDataLoader::Instance().SetData(nullptr);
     shooter::MenuMessage::Take();
   }
@@ -84,25 +75,6 @@ class LobbyTest : public ::testing::Test {
     ASSERT_NE(lobby_, nullptr);
     ASSERT_TRUE(StepUntil([&] { return client_.InLobby(); })) << "no lobby";
     StepFor(3);
-  }
-
-  template <typename Done>
-  bool StepUntil(Done done, std::initializer_list<nettest::TestClient*> others = {}, double seconds = 6.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (auto* other : others) other->client.Service();
-      app_->Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-  void StepFor(int frames, std::initializer_list<nettest::TestClient*> others = {}) {
-    for (int i = 0; i < frames; ++i) {
-      for (auto* other : others) other->client.Service();
-      app_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
   }
 
   bool Connect(nettest::TestClient& other) {
@@ -148,10 +120,6 @@ class LobbyTest : public ::testing::Test {
     return lines;
   }
 
-  nettest::ServerThread server_;
-  net::RoomClient client_{engine::SystemClock::Shared()};
-  net::NetworkSystem network_{client_};
-  std::unique_ptr<engine::Application> app_;  // destroyed first: the connector leaves the client before it goes
   std::shared_ptr<bb::ProtoData> data_;
   SampleMainMenu* panel_ = nullptr;
   LobbyBrowserUI* lobby_ = nullptr;

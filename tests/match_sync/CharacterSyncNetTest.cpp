@@ -2,23 +2,20 @@
 // and is hurt; the other client's copy follows it through the stream and comes to rest on the owner's
 // position within the stream's precision, without ever snapping.
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/log/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "match/sync/CharacterSync.h"
-#include "net/NetHarness.h"
 #include "net/engine/NetworkSystem.h"
 #include "shooter/CharacterMovement.h"
+#include "support/TwoClientRoom.h"
 
 namespace {
 
@@ -50,60 +47,21 @@ void BuildHero(engine::GameObject& object) {
   object.AddComponent<SpawnAsNetworked>();
 }
 
-struct Side {
-  Side(std::uint16_t port, const char* name) : player(port, name, "0.1") {}
-  nettest::TestClient player;
-  std::unique_ptr<net::NetworkSystem> system;
-  bb::CharacterSync* Hero() {
-    for (auto* sync : engine::GameObject::FindObjectsOfType<bb::CharacterSync>()) {
-      auto* view = sync->GetComponent<net::NetworkView>();
-      if (view != nullptr && view->system() == system.get()) return sync;
-    }
-    return nullptr;
-  }
-};
+bb::CharacterSync* Hero(nettest::RoomSide& side) { return side.FindOwn<bb::CharacterSync>(); }
 
 TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPrecision) {
-  nettest::ServerThread server;
-  ASSERT_TRUE(server.Started());
-  engine::ApplicationConfig config;
-  config.createWindow = false;
-  config.headless = true;
-  engine::Application app(config);
-  engine::PhysicsWorld physics(&app);
+  nettest::TwoClientRoom<> room;
   engine::Physics2D::SetGravity({0, 0});
-  Side a(server.Port(), "a"), b(server.Port(), "b");
-  for (Side* side : {&a, &b}) {
-    side->system = std::make_unique<net::NetworkSystem>(side->player.client);
-    app.AddSystem(side->system.get());
-  }
+  nettest::RoomSide& a = room.a;
+  nettest::RoomSide& b = room.b;
+  room.AddSystems();
   engine::Prefabs::Register("SyncTestHero", BuildHero);
-  auto stepUntil = [&](auto done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) app.Step();
-    return done();
-  };
-  auto stepFor = [&](double seconds, auto each) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      app.Step();
-      each();
-    }
-  };
-
-  ASSERT_TRUE(a.player.client.Connect(a.player.settings));
-  ASSERT_TRUE(b.player.client.Connect(b.player.settings));
-  ASSERT_TRUE(
-      stepUntil([&] { return a.player.client.IsConnectedAndReady() && b.player.client.IsConnectedAndReady(); }, 5));
-  ASSERT_TRUE(a.player.client.CreateRoom("sync", {}));
-  ASSERT_TRUE(stepUntil([&] { return a.player.client.InRoom(); }, 5));
-  ASSERT_TRUE(b.player.client.JoinRoom("sync"));
-  ASSERT_TRUE(stepUntil([&] { return b.player.client.InRoom(); }, 5));
+  ASSERT_NO_FATAL_FAILURE(room.MeetIn("sync"));
 
   ASSERT_NE(b.system->Instantiate("SyncTestHero", {2, 1, 0}), nullptr);
-  ASSERT_TRUE(stepUntil([&] { return a.Hero() != nullptr && b.Hero() != nullptr; }, 5));
-  bb::CharacterSync& owner = *b.Hero();
-  bb::CharacterSync& copy = *a.Hero();
+  ASSERT_TRUE(room.StepUntil([&] { return Hero(a) != nullptr && Hero(b) != nullptr; }, 5));
+  bb::CharacterSync& owner = *Hero(b);
+  bb::CharacterSync& copy = *Hero(a);
   ASSERT_FALSE(owner.IsCopy());
   ASSERT_TRUE(copy.IsCopy());
   auto& walker = *owner.GetComponent<shooter::CharacterMovement>();
@@ -119,10 +77,10 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
     const engine::Vec2 gap = copy.transform().position().xy() - walker.position();
     farthest = std::max(farthest, gap.Length());
   };
-  stepFor(0.5, track);
+  room.StepFor(0.5, track);
   owner.transform().localScale.x = -1;
   owner.SetHealth(380);
-  stepFor(0.5, track);
+  room.StepFor(0.5, track);
   ASSERT_GT(walker.position().x, 4.5f) << "the owner walked";
   ASSERT_GT(walker.position().y, 2.0f);
 
@@ -134,9 +92,9 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
     return std::fabs(gap.x) <= 0.5f / 64 + 1e-4f && std::fabs(gap.y) <= 0.5f / 64 + 1e-4f &&
            walker.velocity() == engine::Vec2{};
   };
-  EXPECT_TRUE(stepUntil(settled, 3)) << "copy at " << copy.transform().position().x << ", "
-                                     << copy.transform().position().y << "; owner at " << walker.position().x << ", "
-                                     << walker.position().y;
+  EXPECT_TRUE(room.StepUntil(settled, 3))
+      << "copy at " << copy.transform().position().x << ", " << copy.transform().position().y << "; owner at "
+      << walker.position().x << ", " << walker.position().y;
   // A smooth-damp trails a walker by about its speed times the time constant (0.7 m here), far from a snap.
   EXPECT_LT(farthest, 1.5f) << "the copy kept close while the owner walked";
   EXPECT_EQ(copy.transform().localScale.x, -1);
@@ -148,7 +106,6 @@ TEST(CharacterSyncNet, ACopyFollowsTheOwnersMovingCharacterToWithinTheStreamsPre
   for (const auto& line : engine::Log::Snapshot())
     EXPECT_EQ(line.text.find("FORCE distance"), std::string::npos) << line.text;
 
-  for (Side* side : {&a, &b}) app.RemoveSystem(side->system.get());
   engine::Physics2D::SetGravity({0, -9.81f});
 }
 

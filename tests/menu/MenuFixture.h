@@ -3,15 +3,12 @@
 // frame loop (game time on a virtual clock, so the connector's 2-second turns and the hand-over pass
 // quickly); other players are plain room clients serviced alongside it. "Match" is a stand-in scene that
 // only counts its loads. The profanity filter is the test's own, refusing "badword".
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "data/ProtoDataLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -25,26 +22,19 @@
 #include "meta/MetaManager.h"
 #include "meta/PlayerModel.h"
 #include "net/NetHarness.h"
-#include "net/engine/NetworkSystem.h"
 #include "services/profanity/ProfanityFilter.h"
 #include "startup/DataCarrier.h"
+#include "support/ServedAppTest.h"
 
 namespace menutest {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ServedAppTest {
  protected:
+  MenuTest() : ServedAppTest(1.0, 10.0) {}
+
   void SetUp() override {
-    ASSERT_TRUE(server_.Started());
-    net::ConnectSettings settings;
-    settings.port = server_.Port();
-    settings.peerTimeoutSeconds = 2.0;
-    settings.connectTimeoutSeconds = 1.0;
-    client_.SetAppSettings(settings);
-    engine::ApplicationConfig config;
-    config.fast = true;
-    config.createWindow = false;
-    app_ = std::make_unique<engine::Application>(config);
-    app_->AddSystem(&network_);
+    ServedAppTest::SetUp();
+    if (HasFatalFailure()) return;
     app_->AddSystem(&tweens_);
 
     auto text = engine::Resources::LoadText("ProtoData");
@@ -60,7 +50,7 @@ class MenuTest : public ::testing::Test {
     engine::SceneManager::Register("Match", [this] { ++matchesBuilt_; });
   }
   void TearDown() override {
-    app_.reset();
+    ServedAppTest::TearDown();
     engine::TextRenderer::Shutdown();  // the hero screens measure their texts with the fonts
     bb::ProtoDataLoader::Instance().SetData(nullptr);
   }
@@ -93,25 +83,6 @@ class MenuTest : public ::testing::Test {
     return bb::MetaManager::Showing(view);
   }
 
-  // Steps frames (servicing the other clients) until `done` holds; gives up after some seconds of real time.
-  template <typename Done>
-  bool StepUntil(Done done, std::initializer_list<nettest::TestClient*> others = {}, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (auto* other : others) other->client.Service();
-      app_->Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-  void StepFor(int frames, std::initializer_list<nettest::TestClient*> others = {}) {
-    for (int i = 0; i < frames; ++i) {
-      for (auto* other : others) other->client.Service();
-      app_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-  }
   bool MainMenuUp() {
     bb::MetaManager* manager = bb::MetaManager::Instance();
     return manager != nullptr && Shows(manager->mainMenuView);
@@ -124,11 +95,7 @@ class MenuTest : public ::testing::Test {
     return count;
   }
 
-  nettest::ServerThread server_;
-  net::RoomClient client_{engine::SystemClock::Shared()};
-  net::NetworkSystem network_{client_};
   engine::TweenSystem tweens_;
-  std::unique_ptr<engine::Application> app_;
   bb::ProfanityFilter filter_{bb::ProfanityFilter::Sources{}};
   int menusBuilt_ = 0;
   int matchesBuilt_ = 0;

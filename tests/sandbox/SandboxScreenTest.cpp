@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameRoom.h"
+#include "HeadlessScene.h"
 #include "SourceDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -63,25 +63,7 @@ PictureDifference Compare(SDL_Surface& a, SDL_Surface& b) {
 TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
   testing_support::TempDir dir("sandbox-screen");
   std::filesystem::path shot = dir.Path() / "sandbox.png";
-  {
-    engine::ApplicationConfig config;
-    config.headless = true;
-    config.fast = true;
-    config.width = 1280;
-    config.height = 720;
-    config.frames = 345;
-    config.screenshotPath = shot.string();
-    engine::Application app(config);
-    engine::Graphics::Install(app, {false, false, false});
-    engine::PhysicsWorld physics(&app);
-    // The game's room client: the sandbox plays in a room of its own on it.
-    GameRoom room(app);
-    ASSERT_TRUE(room.started);
-    shooter::RegisterSandboxScene();
-    engine::SceneManager::LoadScene("SandboxDemo");
-    while (app.Step()) {
-    }
-
+  ASSERT_NO_FATAL_FAILURE(PlayHeadless(shot, 345, shooter::RegisterSandboxScene, "SandboxDemo", [] {
     auto* hero = engine::GameObject::FindObjectOfType<bb::PlayerController>();
     ASSERT_NE(hero, nullptr);
     EXPECT_GT(hero->digs, 10);
@@ -98,8 +80,7 @@ TEST(SandboxScreen, ScriptedDigLeavesTheHeroInATunnelAndMatchesTheReference) {
     for (float up = 0.8f; up < 4.0f && !roof; up += 0.05f) roof = terrain.IsSolidAt(centre + engine::Vec2{0, up});
     EXPECT_TRUE(roof) << "no soil over the hero at " << centre.x << ", " << centre.y;
     EXPECT_TRUE(terrain.IsSolidAt(centre - engine::Vec2{0, 1.2f})) << "no floor under the hero";
-    engine::Graphics::Uninstall(app);
-  }
+  }));
   ASSERT_TRUE(std::filesystem::exists(shot));
 
   std::filesystem::path reference = std::filesystem::path(build::SourceDir) / "tests" / "sandbox" / "reference" / "SandboxDemo.png";

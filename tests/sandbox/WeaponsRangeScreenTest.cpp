@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameRoom.h"
+#include "HeadlessScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,23 +22,7 @@ namespace {
 TEST(WeaponsRangeScreen, TheDemosBurstsHitTheFirstDummyAndTheRangeMatchesTheReference) {
   testing_support::TempDir dir("weapons-range-screen");
   const std::filesystem::path shot = dir.Path() / "range.png";
-  {
-    engine::ApplicationConfig config;
-    config.headless = true;
-    config.fast = true;
-    config.width = 1280;
-    config.height = 720;
-    config.frames = 200;
-    config.screenshotPath = shot.string();
-    engine::Application app(config);
-    engine::Graphics::Install(app, {false, false, false});
-    engine::PhysicsWorld physics(&app);
-    GameRoom room(app);
-    ASSERT_TRUE(room.started);
-    shooter::RegisterWeaponsRangeScene();
-    engine::SceneManager::LoadScene("WeaponsRangeDemo");
-    while (app.Step()) {
-    }
+  ASSERT_NO_FATAL_FAILURE(PlayHeadless(shot, 200, [] { shooter::RegisterWeaponsRangeScene(); }, "WeaponsRangeDemo", [] {
     auto* range = engine::GameObject::FindObjectOfType<shooter::WeaponsRangeMatch>();
     ASSERT_NE(range, nullptr);
     ASSERT_NE(range->Hero(), nullptr);
@@ -49,8 +33,7 @@ TEST(WeaponsRangeScreen, TheDemosBurstsHitTheFirstDummyAndTheRangeMatchesTheRefe
     ASSERT_NE(first, nullptr);
     auto* dummy = first->GetComponent<bb::TutorialDummyEnemy>();
     EXPECT_EQ(dummy->MaxHp() - dummy->Hp(), stats.damage) << "all of it went into the nearest dummy";
-    engine::Graphics::Uninstall(app);
-  }
+  }));
   screens::ExpectMatchesReference(shot.string(), "WeaponsRangeDemo.png", 0.03);
 }
 

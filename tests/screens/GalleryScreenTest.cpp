@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,40 +15,14 @@
 #include "engine/imgui/ImGuiSystem.h"
 #include "engine/imgui/LogConsole.h"
 #include "engine/render/Graphics.h"
+#include "screens/ScreenPicture.h"
 #include "services/gallery/UiGallery.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Picture {
-  SDL_Surface* surface = nullptr;
-  ~Picture() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  int width() const { return surface->w; }
-  int height() const { return surface->h; }
-  SDL_Color At(int x, int y) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  // Pixels in the box [x, x + w) x [y, y + h) that pass the test.
-  int Count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& test) const {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i)
-        if (test(At(i, j))) ++n;
-    return n;
-  }
-};
-
-std::unique_ptr<Picture> Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return nullptr;
-  auto picture = std::make_unique<Picture>();
-  picture->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return picture->surface ? std::move(picture) : nullptr;
-}
+using screens::Load;
+using screens::Picture;
 
 // Runs the gallery for `frames` frames at 1280 x 720 and returns the last frame.
 std::unique_ptr<Picture> RenderGallery(const std::string& path, long frames, bool console) {
@@ -87,8 +59,8 @@ class GalleryScreenTest : public ::testing::Test {
 TEST_F(GalleryScreenTest, WidgetsTextAndAnEffectShowWhereTheyBelong) {
   auto picture = RenderGallery((dir.Path() / "gallery.png").string(), 60, false);
   ASSERT_TRUE(picture) << "no screenshot was written";
-  ASSERT_EQ(picture->width(), 1280);
-  ASSERT_EQ(picture->height(), 720);
+  ASSERT_EQ(picture->Width(), 1280);
+  ASSERT_EQ(picture->Height(), 720);
   // The green Play button on the left, its white label in its middle.
   EXPECT_GT(picture->Count(60, 95, 220, 50, Greenish), 4000);
   EXPECT_GT(picture->Count(130, 105, 90, 35, White), 150);
@@ -109,25 +81,7 @@ TEST_F(GalleryScreenTest, MatchesTheReferencePictureWithinATolerance) {
   std::string path = (dir.Path() / "gallery.png").string();
   auto picture = RenderGallery(path, 60, false);
   ASSERT_TRUE(picture);
-  std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / "UiGallery.png";
-  if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
-    std::filesystem::copy_file(path, reference, std::filesystem::copy_options::overwrite_existing);
-  }
-  auto expected = Load(reference.string());
-  ASSERT_TRUE(expected) << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
-  ASSERT_EQ(expected->width(), picture->width());
-  ASSERT_EQ(expected->height(), picture->height());
-  int differing = 0;
-  for (int y = 0; y < picture->height(); ++y) {
-    for (int x = 0; x < picture->width(); ++x) {
-      SDL_Color a = picture->At(x, y);
-      SDL_Color b = expected->At(x, y);
-      int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      if (d > 48) ++differing;
-    }
-  }
-  double share = static_cast<double>(differing) / (picture->width() * picture->height());
-  EXPECT_LT(share, 0.01) << differing << " pixels differ from the reference";
+  screens::ExpectMatchesReference(path, "UiGallery.png");
 }
 
 TEST_F(GalleryScreenTest, LogConsoleDrawsOverEverything) {

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,36 +18,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "match/hud/HudGallery.h"
+#include "screens/ScreenPicture.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Picture {
-  SDL_Surface* surface = nullptr;
-  ~Picture() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  SDL_Color At(int x, int y) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  int Count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& test) const {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i)
-        if (test(At(i, j))) ++n;
-    return n;
-  }
-};
-
-std::unique_ptr<Picture> Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return nullptr;
-  auto picture = std::make_unique<Picture>();
-  picture->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return picture->surface ? std::move(picture) : nullptr;
-}
+using screens::Load;
+using screens::Picture;
 
 constexpr const char* SceneName = "HudGalleryAt";
 
@@ -80,30 +55,6 @@ std::unique_ptr<Picture> RenderHud(const std::filesystem::path& path, float star
   return Load(path.string());
 }
 
-// Fails when more than 1% of the pixels differ clearly from the reference of that name.
-void ExpectLooksLikeReference(const std::filesystem::path& shot, const std::string& name) {
-  const std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / name;
-  if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
-    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-  }
-  auto expected = Load(reference.string());
-  auto actual = Load(shot.string());
-  ASSERT_TRUE(expected) << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
-  ASSERT_TRUE(actual);
-  ASSERT_EQ(expected->surface->w, actual->surface->w);
-  ASSERT_EQ(expected->surface->h, actual->surface->h);
-  int differing = 0;
-  for (int y = 0; y < actual->surface->h; ++y) {
-    for (int x = 0; x < actual->surface->w; ++x) {
-      SDL_Color a = actual->At(x, y);
-      SDL_Color b = expected->At(x, y);
-      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48) ++differing;
-    }
-  }
-  const double share = static_cast<double>(differing) / (actual->surface->w * actual->surface->h);
-  EXPECT_LT(share, 0.01) << differing << " pixels differ from " << reference;
-}
-
 bool White(SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool Gold(SDL_Color c) { return c.r > 220 && c.g > 150 && c.g < 225 && c.b < 90; }
 bool PipRed(SDL_Color c) { return c.r > 200 && c.g < 110 && c.b < 110; }
@@ -124,7 +75,7 @@ TEST_F(HudScreenTest, LineupShowsTheLocalPlayerFirstInGoldUnderTheCountdown) {
   // The countdown's white number on its burst at the top centre; no clock yet.
   EXPECT_GT(picture->Count(600, 130, 80, 100, White), 1500);
   EXPECT_EQ(picture->Count(560, 20, 160, 45, White), 0) << "the match clock shows before the fight";
-  ExpectLooksLikeReference(shot, "HudLineup.png");
+  screens::ExpectMatchesReference(shot.string(), "HudLineup.png");
 }
 
 TEST_F(HudScreenTest, MidMatchShowsClockCounterMessagesBarsPipsAndEmotes) {
@@ -143,7 +94,7 @@ TEST_F(HudScreenTest, MidMatchShowsClockCounterMessagesBarsPipsAndEmotes) {
   EXPECT_LT(picture->Count(430, 370, 110, 45, PipRed), 30) << "no flash before the dry shot";
   // The emote bubbles are white.
   EXPECT_GT(picture->Count(495, 300, 75, 65, White), 1500);
-  ExpectLooksLikeReference(shot, "HudMidMatch.png");
+  screens::ExpectMatchesReference(shot.string(), "HudMidMatch.png");
 }
 
 TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
@@ -151,7 +102,7 @@ TEST_F(HudScreenTest, DryShotFlashesEveryPipRed) {
   auto picture = RenderHud(shot, 3.9f, 7.15f);
   ASSERT_TRUE(picture);
   EXPECT_GT(picture->Count(430, 370, 110, 45, PipRed), 300);
-  ExpectLooksLikeReference(shot, "HudDryShot.png");
+  screens::ExpectMatchesReference(shot.string(), "HudDryShot.png");
 }
 
 TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
@@ -162,7 +113,7 @@ TEST_F(HudScreenTest, TheLastSurvivorSeesTheVictoryRibbon) {
   EXPECT_GT(picture->Count(420, 200, 440, 90, Gold), 8000);
   EXPECT_GT(picture->Count(470, 215, 340, 70, White), 1500);
   EXPECT_EQ(picture->Count(600, 25, 80, 40, White), 0);
-  ExpectLooksLikeReference(shot, "HudVictory.png");
+  screens::ExpectMatchesReference(shot.string(), "HudVictory.png");
 }
 
 }  // namespace
@@ -179,7 +130,7 @@ TEST_F(HudScreenTest, HeldScoreBoardListsEveryoneWithTheLocalLeaderInGold) {
   EXPECT_GT(picture->Count(50, 110, 200, 26, Gold), 300);
   EXPECT_GT(picture->Count(50, 330, 200, 26, White), 200);
   EXPECT_LT(picture->Count(50, 330, 200, 26, Gold), 30);
-  ExpectLooksLikeReference(shot, "HudScoreBoard.png");
+  screens::ExpectMatchesReference(shot.string(), "HudScoreBoard.png");
 }
 
 TEST_F(HudScreenTest, TimedMatchKeepsTheLeadersInTheCornerAndEndsWithTheWinnersName) {
@@ -190,13 +141,13 @@ TEST_F(HudScreenTest, TimedMatchKeepsTheLeadersInTheCornerAndEndsWithTheWinnersN
   EXPECT_GT(picture->Count(610, 25, 100, 40, White), 400);
   EXPECT_GT(picture->Count(30, 90, 380, 110, Dark), 15000);
   EXPECT_LT(picture->Count(30, 200, 380, 150, Dark), 20000) << "only the short board in the corner";
-  ExpectLooksLikeReference(fight, "HudTimedMidMatch.png");
+  screens::ExpectMatchesReference(fight.string(), "HudTimedMidMatch.png");
 
   const auto end = dir_.Path() / "timedend.png";
   auto last = RenderHud(end, 13.0f, 14.6f, true);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->Count(600, 25, 80, 40, White), 0) << "the clock hides with the HUD";
-  ExpectLooksLikeReference(end, "HudTimedEnd.png");
+  screens::ExpectMatchesReference(end.string(), "HudTimedEnd.png");
 }
 
 TEST_F(HudScreenTest, AWidePhoneKeepsTheHudOnScreenAndTheLineupInOneRow) {
@@ -206,7 +157,7 @@ TEST_F(HudScreenTest, AWidePhoneKeepsTheHudOnScreenAndTheLineupInOneRow) {
   ASSERT_EQ(picture->surface->w, 2340);
   // The eight cards side by side across the middle, the local player's gold one first.
   EXPECT_GT(picture->Count(200, 440, 300, 300, Gold), 4000);
-  ExpectLooksLikeReference(shot, "HudWideLineup.png");
+  screens::ExpectMatchesReference(shot.string(), "HudWideLineup.png");
 }
 
 }  // namespace

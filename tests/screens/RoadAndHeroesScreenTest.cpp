@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,38 +16,14 @@
 #include "engine/render/Graphics.h"
 #include "meta/PlayerModel.h"
 #include "meta/gallery/RoadAndHeroesScene.h"
+#include "screens/ScreenPicture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using View = bb::RoadAndHeroesStart::View;
-
-struct Picture {
-  SDL_Surface* surface = nullptr;
-  ~Picture() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  SDL_Color At(int x, int y) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  int Count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& test) const {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i)
-        if (test(At(i, j))) ++n;
-    return n;
-  }
-};
-
-std::unique_ptr<Picture> Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return nullptr;
-  auto picture = std::make_unique<Picture>();
-  picture->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return picture->surface ? std::move(picture) : nullptr;
-}
+using screens::Load;
+using screens::Picture;
 
 class RoadAndHeroesScreenTest : public ::testing::Test {
  protected:
@@ -80,29 +53,6 @@ class RoadAndHeroesScreenTest : public ::testing::Test {
     return Load(path_);
   }
 
-  // The share of pixels that differ clearly from the committed reference `file`.
-  double DifferenceFromReference(const Picture& picture, const std::string& file) {
-    std::filesystem::path reference = std::filesystem::path(BB_SCREENS_REFERENCE_DIR) / file;
-    if (const char* update = std::getenv("BB_UPDATE_SCREENS"); update && std::string(update) == "1") {
-      std::filesystem::copy_file(path_, reference, std::filesystem::copy_options::overwrite_existing);
-    }
-    auto expected = Load(reference.string());
-    if (!expected) {
-      ADD_FAILURE() << "missing " << reference << " (run with BB_UPDATE_SCREENS=1 to write it)";
-      return 1;
-    }
-    if (expected->surface->w != picture.surface->w || expected->surface->h != picture.surface->h) return 1;
-    int differing = 0;
-    for (int y = 0; y < picture.surface->h; ++y) {
-      for (int x = 0; x < picture.surface->w; ++x) {
-        SDL_Color a = picture.At(x, y);
-        SDL_Color b = expected->At(x, y);
-        if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48) ++differing;
-      }
-    }
-    return static_cast<double>(differing) / (picture.surface->w * picture.surface->h);
-  }
-
   std::string path_;
 };
 
@@ -118,7 +68,7 @@ TEST_F(RoadAndHeroesScreenTest, TrophyRoadOpensOnTheMilestoneToClaim) {
   EXPECT_GT(picture->Count(380, 455, 110, 35, Greenish), 1500);
   EXPECT_GT(picture->Count(570, 185, 125, 22, Golden), 300);
   EXPECT_GT(picture->Count(190, 310, 90, 70, Greenish), 600);
-  EXPECT_LT(DifferenceFromReference(*picture, "TrophyRoad.png"), 0.01);
+  screens::ExpectMatchesReference(path_, "TrophyRoad.png");
 }
 
 TEST_F(RoadAndHeroesScreenTest, HeroListShowsUnlockedAndLockedHeroes) {
@@ -127,7 +77,7 @@ TEST_F(RoadAndHeroesScreenTest, HeroListShowsUnlockedAndLockedHeroes) {
   // The upgradeable first hero's green arrow and the new second hero's red badge.
   EXPECT_GT(picture->Count(400, 205, 50, 50, Greenish), 300);
   EXPECT_GT(picture->Count(665, 212, 90, 36, Reddish), 800);
-  EXPECT_LT(DifferenceFromReference(*picture, "HeroList.png"), 0.01);
+  screens::ExpectMatchesReference(path_, "HeroList.png");
 }
 
 TEST_F(RoadAndHeroesScreenTest, HeroViewShowsStatsCostsAndButtons) {
@@ -136,7 +86,7 @@ TEST_F(RoadAndHeroesScreenTest, HeroViewShowsStatsCostsAndButtons) {
   // The green upgrade button at the bottom right; the hero chosen already, so no blue select button.
   EXPECT_GT(picture->Count(970, 550, 220, 50, Greenish), 5000);
   EXPECT_EQ(picture->Count(680, 550, 220, 50, [](SDL_Color c) { return c.b > 200 && c.r < 100; }), 0);
-  EXPECT_LT(DifferenceFromReference(*picture, "HeroView.png"), 0.01);
+  screens::ExpectMatchesReference(path_, "HeroView.png");
 }
 
 TEST_F(RoadAndHeroesScreenTest, HatChooserShowsTheHeroWearingTheChosenHatAndChecksItsSlot) {
@@ -147,7 +97,7 @@ TEST_F(RoadAndHeroesScreenTest, HatChooserShowsTheHeroWearingTheChosenHatAndChec
   EXPECT_GT(picture->Count(230, 250, 100, 80, Golden), 1500);
   EXPECT_GT(picture->Count(1000, 200, 30, 30, Greenish), 150);
   EXPECT_LT(picture->Count(595, 200, 30, 30, Greenish), 20) << "the no-hat slot is not checked";
-  EXPECT_LT(DifferenceFromReference(*picture, "HatChooser.png"), 0.01);
+  screens::ExpectMatchesReference(path_, "HatChooser.png");
 }
 
 TEST_F(RoadAndHeroesScreenTest, RevealShowsTheNewHeroOnceItsAnimationEnds) {
@@ -156,7 +106,7 @@ TEST_F(RoadAndHeroesScreenTest, RevealShowsTheNewHeroOnceItsAnimationEnds) {
   // Grown in full: the OK button, and the gold name over the info panel.
   EXPECT_GT(picture->Count(830, 545, 250, 55, Greenish), 6000);
   EXPECT_GT(picture->Count(780, 180, 340, 40, Golden), 1500);
-  EXPECT_LT(DifferenceFromReference(*picture, "Reveal.png"), 0.01);
+  screens::ExpectMatchesReference(path_, "Reveal.png");
 }
 
 }  // namespace

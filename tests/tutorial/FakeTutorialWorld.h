@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "match/GameMap.h"
+#include "tutorial/TutorialPilot.h"
 #include "tutorial/TutorialWorld.h"
 
 namespace bb::test {
@@ -113,7 +114,8 @@ class FakeTutorialWorld : public TutorialWorld {
     Dummy* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (Dummy& dummy : dummies) {
-      engine::Vec2 to = dummy.position - position;
+      // A dummy stands on its point; shots aim at its middle.
+      engine::Vec2 to = dummy.position + engine::Vec2{0, bb::TutorialPilot::DummyAimHeight} - position;
       float distance = to.Length();
       if (distance > ShotRange || WallBetween(map, position.x, dummy.position.x)) continue;
       // A dragged shot goes where it is aimed: it hits only a dummy within a few degrees of the aim.

@@ -484,6 +484,11 @@ void PlayerController::Tick(float dt) {
     if (sync_ && m) sync_->isFalling = m->velocity().y < 0;
     if (owner_) {
       DeadZoneTick(dt);
+      // Through a hole cut to the bottom of the map there is nothing left to land on: the fall kills, as
+      // the zone does, instead of leaving the character falling for ever.
+      if (const GameMapLayout* map = match ? match->Map() : nullptr;
+          map && map->bounds.y > 0 && Position().y < map->boundOffset.y - map->bounds.y - fallOutMargin)
+        Die(playerId_);
       if (isBot_ && !GameOver() && sync_) sync_->mousePos = sync_->nMousePos;
       if (auto* melee = meleeWeapon.get()) melee->Tick(dt);
       if (curMultikillDelay > 0) curMultikillDelay -= dt;

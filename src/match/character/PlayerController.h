@@ -93,6 +93,7 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
   float healTresholdSeconds = 4;
   float digTreshold = 0.2f;
   float feetOffset = 0.75f;  // from the body centre down to the feet
+  float fallOutMargin = 5;   // this far below the map's playable rectangle a fall kills (world units)
   // Links, set by the prefab.
   engine::Ref<engine::GameObject> weaponHandler;  // the weapon mount; its rotation is the aim
   engine::Ref<engine::GameObject> grenadePoint;

@@ -82,8 +82,8 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   hop_.reset();
   state_ = ClientState::ConnectingToMaster;
   disconnectReason_.clear();
-  connectDeadline_ = clock_.Now() + settings.connectTimeoutSeconds;
-  lastHeard_ = lastService_ = clock_.Now();
+  connectDeadline_ = timeoutClock_->Now() + settings.connectTimeoutSeconds;
+  lastHeard_ = lastService_ = timeoutClock_->Now();
   pongs_ = 0;
   bestRoundTrip_ = 1e9;
   offset_ = 0;
@@ -129,7 +129,7 @@ double RoomClient::ServerTime() const {
 
 void RoomClient::OnPeerConnected(PeerId peer) {
   if (peer != peer_) return;
-  lastHeard_ = clock_.Now();
+  lastHeard_ = timeoutClock_->Now();
   inbound_.push_back({Inbound::Kind::Connected, {}, 0});
 }
 
@@ -141,7 +141,7 @@ void RoomClient::OnPeerDisconnected(PeerId peer) {
 
 void RoomClient::OnPeerReceived(PeerId peer, Channel, std::string_view bytes) {
   if (peer != peer_) return;
-  lastHeard_ = clock_.Now();
+  lastHeard_ = timeoutClock_->Now();
   try {
     auto decoded = DecodeServerMessage(bytes);
     if (const auto* pong = std::get_if<PongMsg>(&decoded.message)) {
@@ -171,8 +171,9 @@ void RoomClient::OnPong(double clientTime, double serverTime) {
 void RoomClient::Service() {
   if (ownTransport_) ownTransport_->Service(0, kMaxEventsPerService);
   const double now = clock_.Now();
+  const double waited = timeoutClock_->Now();
   const bool handshaking = state_ == ClientState::ConnectingToMaster || (hop_ && !hop_->welcomed);
-  if (handshaking && now > connectDeadline_ && peer_ != 0) {
+  if (handshaking && waited > connectDeadline_ && peer_ != 0) {
     transport_->Disconnect(peer_, DisconnectMode::Immediately);
     peer_ = 0;
     Lost("the server did not answer in time");
@@ -180,12 +181,12 @@ void RoomClient::Service() {
   // Silence is judged only over time the client was there to hear: after a frame that took longer than
   // half the timeout (a scene load, a debugger) the count starts again.
   const double timeout = settings_.peerTimeoutSeconds;
-  if (now - lastService_ > timeout / 2) lastHeard_ = std::max(lastHeard_, now);
-  lastService_ = now;
+  if (waited - lastService_ > timeout / 2) lastHeard_ = std::max(lastHeard_, waited);
+  lastService_ = waited;
   const auto expectsAnswers = [this] {
     return state_ != ClientState::ConnectingToMaster && state_ != ClientState::Disconnecting;
   };
-  if (peer_ != 0 && expectsAnswers() && now - lastHeard_ > timeout) {
+  if (peer_ != 0 && expectsAnswers() && waited - lastHeard_ > timeout) {
     transport_->Disconnect(peer_, DisconnectMode::Immediately);
     peer_ = 0;
     Lost("the server stopped answering");
@@ -468,8 +469,8 @@ bool RoomClient::HopTo(const std::string& host, std::uint16_t port) {
   transport_->SetPeerTimeout(peer_, settings_.peerTimeoutSeconds);
   settings_.host = host;
   settings_.port = port;
-  connectDeadline_ = clock_.Now() + settings_.connectTimeoutSeconds;
-  lastHeard_ = lastService_ = clock_.Now();
+  connectDeadline_ = timeoutClock_->Now() + settings_.connectTimeoutSeconds;
+  lastHeard_ = lastService_ = timeoutClock_->Now();
   pongs_ = 0;
   bestRoundTrip_ = 1e9;
   offset_ = 0;

@@ -33,6 +33,10 @@ class RoomClient final : public RoomService, private TransportHandler {
   // sends the local objects' streams when a tick is due.
   void Service();
   void SetObjectSink(ObjectSink* sink) { sink_ = sink; }
+  // The clock the connect deadline and the server's silence are measured on (the client's clock unless
+  // set). A server across a real network falls silent in real time, also when the game runs ahead of it
+  // on a faster virtual clock, so such a client measures its waits on the system clock.
+  void SetTimeoutClock(engine::Clock& clock) { timeoutClock_ = &clock; }
   // Why the last connection ended ("" while connected or never connected).
   const std::string& DisconnectReason() const { return disconnectReason_; }
   double RoundTripSeconds() const { return roundTrip_; }
@@ -130,6 +134,7 @@ class RoomClient final : public RoomService, private TransportHandler {
   void Notify(F&& call);
 
   engine::Clock& clock_;
+  engine::Clock* timeoutClock_ = &clock_;
   std::unique_ptr<Transport> ownTransport_;
   Transport* transport_;
   PeerId peer_ = 0;
@@ -158,7 +163,7 @@ class RoomClient final : public RoomService, private TransportHandler {
   std::string region_;
   std::deque<Inbound> inbound_;
   double connectDeadline_ = 0;
-  double lastHeard_ = 0;    // when the server was last heard from, on clock_
+  double lastHeard_ = 0;    // when the server was last heard from, on timeoutClock_
   double lastService_ = 0;  // when Service last ran
 
   // the shared clock
