@@ -193,7 +193,7 @@ void QuickMatchDriver::Update() {
   if (state != net::ClientState::Disconnected && state != net::ClientState::ConnectingToMaster &&
       state != net::ClientState::Disconnecting) {
     connectedOnce_ = true;
-    disconnectedFor_ = 0;
+    lostAt_.reset();
   } else if (connectedOnce_) {
     WhileDisconnected();
     return;
@@ -239,8 +239,9 @@ void QuickMatchDriver::WhileDisconnected() {
   // The connector's reconnection loop connects again; the search then starts over from the master server.
   searchStarted_ = botsSeated_ = searching_ = false;
   waited_ = 0;
-  disconnectedFor_ += engine::Time::deltaTime();
-  if (disconnectedFor_ <= LostServerGiveUpSeconds) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!lostAt_) lostAt_ = now;
+  if (std::chrono::duration<float>(now - *lostAt_).count() <= LostServerGiveUpSeconds) return;
   gaveUp_ = true;
   ResultReporter::Print("quick-match: lost the room before the match: \"Check your internet connection.\"");
   ExitCode() = LostRoomExitCode;

@@ -13,9 +13,11 @@
 //   quick-match: lost the room during the match: back in the menu with "You've been disconnected ..."
 // and ends with QuickMatchExitCode() non-zero.
 // When the server goes before the match has begun, the search starts over once the connector's
-// reconnection loop is through again; after LostServerGiveUpSeconds without a connection it prints
+// reconnection loop is through again; after LostServerGiveUpSeconds (real time, as the connection's own
+// deadlines, also on a fast virtual clock) without a connection it prints
 //   quick-match: lost the room before the match: "Check your internet connection."
 // and ends with the same exit code.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,7 +77,8 @@ class QuickMatchDriver : public engine::Component {
   bool matchBegun_ = false;  // the match scene took over (it handles a lost room itself)
   bool gaveUp_ = false;
   float waited_ = 0;
-  float disconnectedFor_ = 0;  // seconds without a connection since it was lost before the match
+  // When the connection was lost before the match (real time); unset while connected.
+  std::optional<std::chrono::steady_clock::time_point> lostAt_;
 
   // The server went before the match: search again once reconnected, or give up after a while.
   void WhileDisconnected();
