@@ -161,6 +161,7 @@ void RegisterCharacterPrefabs() {
   net::NetworkCalls::Register<C>(CharacterCalls::ReceivePowerUp, &C::ReceivePowerUp);
   net::NetworkCalls::Register<C>(CharacterCalls::GrabWeapon, &C::GrabWeapon);
   net::NetworkCalls::Register<C>(CharacterCalls::Emote, &C::Emote);
+  net::NetworkCalls::Register<C>(CharacterCalls::DropPowerUp, &C::DropPowerUp);
 }
 
 }  // namespace bb

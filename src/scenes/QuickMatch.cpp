@@ -187,7 +187,22 @@ void QuickMatchDriver::Start() {
 void QuickMatchDriver::Update() {
   Connector* connector = Connector::instance();
   net::RoomService* service = connector ? connector->service() : nullptr;
-  if (service == nullptr || botsSeated_) return;
+  if (service == nullptr || matchBegun_ || gaveUp_) return;
+  if (GameManager::Instance() != nullptr) {
+    matchBegun_ = true;
+    return;
+  }
+  const net::ClientState state = service->State();
+  // A connection attempt of the reconnection loop is no connection yet.
+  if (state != net::ClientState::Disconnected && state != net::ClientState::ConnectingToMaster &&
+      state != net::ClientState::Disconnecting) {
+    connectedOnce_ = true;
+    lostAt_.reset();
+  } else if (connectedOnce_) {
+    WhileDisconnected();
+    return;
+  }
+  if (botsSeated_) return;
   if (!searchStarted_) {
     if (service->State() == net::ClientState::Disconnected && !connectAsked_) {
       connectAsked_ = true;
@@ -221,6 +236,20 @@ void QuickMatchDriver::Update() {
   }
   connector->StartCustomGame();
   botsSeated_ = true;
+}
+
+void QuickMatchDriver::WhileDisconnected() {
+  if (searchStarted_) engine::Log::Warning(Log, "lost the server before the match; searching again once reconnected");
+  // The connector's reconnection loop connects again; the search then starts over from the master server.
+  searchStarted_ = botsSeated_ = searching_ = false;
+  waited_ = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (!lostAt_) lostAt_ = now;
+  if (std::chrono::duration<float>(now - *lostAt_).count() <= LostServerGiveUpSeconds) return;
+  gaveUp_ = true;
+  ResultReporter::Print("quick-match: lost the room before the match: \"Check your internet connection.\"");
+  ExitCode() = LostRoomExitCode;
+  if (options.quitAtEnd && engine::Application::HasCurrent()) engine::Application::Current().Quit();
 }
 
 void RegisterQuickMatch(const QuickMatchOptions& options) {

@@ -12,6 +12,12 @@
 // the match goes back to the menu, which shows its popup; then it prints
 //   quick-match: lost the room during the match: back in the menu with "You've been disconnected ..."
 // and ends with QuickMatchExitCode() non-zero.
+// When the server goes before the match has begun, the search starts over once the connector's
+// reconnection loop is through again; after LostServerGiveUpSeconds (real time, as the connection's own
+// deadlines, also on a fast virtual clock) without a connection it prints
+//   quick-match: lost the room before the match: "Check your internet connection."
+// and ends with the same exit code.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +44,9 @@ struct QuickMatchOptions {
 // What the process should exit with: 0, or LostRoomExitCode after the room was lost during the match.
 int QuickMatchExitCode();
 constexpr int LostRoomExitCode = 3;
+// How long a quick match that lost its server before the match waits for the reconnection (the
+// matchmaking screen's time-out before its connection-error popup).
+constexpr float LostServerGiveUpSeconds = 25;
 
 // Registers the scene "QuickMatch" and the match scene with the map forced when asked.
 void RegisterQuickMatch(const QuickMatchOptions& options);
@@ -64,7 +73,15 @@ class QuickMatchDriver : public engine::Component {
   bool reported_ = false;
   bool connectAsked_ = false;
   bool searching_ = false;
+  bool connectedOnce_ = false;
+  bool matchBegun_ = false;  // the match scene took over (it handles a lost room itself)
+  bool gaveUp_ = false;
   float waited_ = 0;
+  // When the connection was lost before the match (real time); unset while connected.
+  std::optional<std::chrono::steady_clock::time_point> lostAt_;
+
+  // The server went before the match: search again once reconnected, or give up after a while.
+  void WhileDisconnected();
   int trophiesBefore_ = 0;
   std::string mapName_;
 };

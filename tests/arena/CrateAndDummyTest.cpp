@@ -4,6 +4,8 @@
 #include <set>
 
 #include "ArenaFixture.h"
+#include "engine/core/Prefabs.h"
+#include "match/arena/ArenaPrefabs.h"
 #include "match/arena/PowerUpCrate.h"
 #include "match/arena/TutorialDummyEnemy.h"
 
@@ -103,6 +105,33 @@ TEST_F(CrateTest, TheMasterPlacesTheAskedNumberOnDistinctPointsAlikeForOneSeed) 
   // More asked than the map has: one on every point.
   const std::vector<float> all = placed(9, 10);
   EXPECT_EQ(std::set<float>(all.begin(), all.end()).size(), 6u);
+}
+
+TEST_F(CrateTest, HitsThatArriveBeforeItsFirstFrameStillCount) {
+  // On one client: the hit lands on a crate that has not had its first frame yet.
+  engine::GameObject* local = engine::Prefabs::Instantiate(bb::arena_prefabs::PowerUpCrate, {0, 0, 0});
+  ASSERT_NE(local, nullptr);
+  auto* fresh = local->GetComponent<bb::PowerUpCrate>();
+  fresh->maxHp = 1000;  // set after creation, as the weapons range does
+  fresh->HurtCrate(300, 0);
+  fresh->HurtCrate(100, 5);
+  app->Step();
+  EXPECT_EQ(fresh->Hp(), 550);
+
+  // In a room: a late joiner replays the buffered hits as its copy is made, before the copy's first frame.
+  Client master = Join("master");
+  std::vector<engine::GameObject*> made = bb::SpawnCrates(master.Context(), {{{3, 0, 0}}}, 1, 1);
+  ASSERT_EQ(made.size(), 1u);
+  const int view = master.Context().ViewIdOf(*made[0]);
+  auto* crate = made[0]->GetComponent<bb::PowerUpCrate>();
+  app->Step();
+  crate->ApplyDamage(1500, 0);
+  ASSERT_TRUE(StepUntil([&] { return crate->Hp() == 2000; }));
+  Client late = Join("late");
+  ASSERT_TRUE(StepUntil([&] { return On<bb::PowerUpCrate>(late, view) != nullptr; }));
+  app->Step();
+  EXPECT_EQ(On<bb::PowerUpCrate>(late, view)->Hp(), 2000);
+  EXPECT_EQ(late.match->effects.popups, (std::vector<int>{1500}));
 }
 
 class DummyTest : public ArenaTest {};

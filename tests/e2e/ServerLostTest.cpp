@@ -69,4 +69,27 @@ TEST(ServerLost, KillingTheServerMidMatchSendsEveryGameBackToTheMenuWithItsProfi
   }
 }
 
+// The server goes while a game waits in its matchmaking room for another player: the game searches again
+// through the reconnection loop, and with no server coming back it gives up and ends with the lost-room
+// exit code instead of waiting forever.
+TEST(ServerLost, KillingTheServerBeforeTheMatchEndsTheWaitingGame) {
+  testing_support::TempDir work("e2e-lost-early");
+  e2e::StoreProfile(work.Path() / "alone", e2e::MatchmakingThreshold() + 10);
+  auto server =
+      std::make_unique<testing_support::RoomServerProcess>(BB_ROOMSERVER_PATH, work.Path(), e2e::FastGameServerArgs());
+  ASSERT_GT(server->Port(), 0) << server->process().Tail();
+  auto game = e2e::StartQuickMatch("alone", work.Path() / "alone", work.Path(), server->Address(), 2, 23);
+  ASSERT_TRUE(server->process().WaitForErrors(std::regex("room .* as actor 1\n"), GameTimeout))
+      << server->process().Tail() << game->Tail();
+  server->process().Signal(SIGKILL);
+  EXPECT_EQ(server->process().Wait(60s), 128 + SIGKILL);
+
+  EXPECT_EQ(game->Wait(120s), bb::LostRoomExitCode) << game->Tail();
+  EXPECT_NE(game->Output().find("quick-match: lost the room before the match: \"Check your internet connection.\""),
+            std::string::npos)
+      << game->Tail();
+  EXPECT_EQ(game->Errors().find("loading scene 'Match"), std::string::npos) << "no match was played";
+  EXPECT_EQ(game->Errors().find("AddressSanitizer"), std::string::npos) << game->Tail();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // portals, tutorial dummies on every client), what breaking a crate or a dummy does for every client, and
 // that crates and dummies are among what the characters aim at and hurt.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheets.h"
 #include "match/arena/Portal.h"
+#include "match/character/PlayerController.h"
 #include "match/arena/PowerUpCrate.h"
 #include "match/arena/TutorialDummyEnemy.h"
 #include "shooter/ItemPickups.h"
@@ -126,6 +128,67 @@ TEST_F(ArenaMatchTest, ABrokenCrateIsGoneForEveryClientAndLeavesAPowerUp) {
                             [&](auto* p) { return p->transform().position().x == at.x && p->spawnPoint == -1; }),
               1)
         << side->name;
+  }
+}
+
+// A guest who dies leaves its power-up too: only the master makes room objects, so the guest asks it,
+// and it makes one drop for the dead character's own owner, once.
+TEST_F(ArenaMatchTest, ANonMasterWhoDiesLeavesOnePowerUpMadeByTheMaster) {
+  Play("Arena", 2, [](const Side& h, const Side& g) {
+    return h.manager->GameStarted() && g.manager->GameStarted() && PickupsOf<shooter::PowerUpPickup>(g).size() == 2;
+  });
+  Side& host = *sides[0];
+  Side& guest = *sides[1];
+  auto* victim = dynamic_cast<bb::PlayerController*>(guest.manager->OurPlayer());
+  auto* hostHero = dynamic_cast<bb::PlayerController*>(host.manager->OurPlayer());
+  ASSERT_TRUE(victim && hostHero);
+  ASSERT_TRUE(StepUntil([&] { return !victim->invulnerable(); }));
+  // The character with that view in `side`'s room, or nullptr once it is gone there.
+  auto on = [](const Side& side, int view) -> bb::PlayerController* {
+    for (auto* c : engine::GameObject::FindObjectsOfType<bb::PlayerController>())
+      if (side.context->ViewIdOf(c->gameObject()) == view) return c;
+    return nullptr;
+  };
+  // The power-ups beyond the map's own (which stand still far from the fight).
+  const std::size_t mapPowerUps = PickupsOf<shooter::PowerUpPickup>(host).size();
+  auto drops = [&](const Side& side) { return PickupsOf<shooter::PowerUpPickup>(side).size() - mapPowerUps; };
+  const auto ask = [&](bb::PlayerController& character) {
+    guest.context->SendCall(character.gameObject(), bb::CharacterCalls::DropPowerUp, net::CallTarget::All,
+                            {net::Value(character.transform().position())});
+  };
+
+  // Asked for a living character, or for somebody else's: nothing.
+  ask(*victim);
+  ask(*on(guest, host.context->ViewIdOf(hostHero->gameObject())));
+  StepFor(30);
+  EXPECT_EQ(drops(host), 0u);
+
+  // The first death: the owner's own request at its destroy. The second (after the respawn): the owner
+  // asks twice more while its character lies dead, and still one drop comes of it.
+  for (std::size_t death = 1; death <= 2; ++death) {
+    SCOPED_TRACE("death " + std::to_string(death));
+    victim = dynamic_cast<bb::PlayerController*>(guest.manager->OurPlayer());
+    ASSERT_TRUE(StepUntil([&] {
+      victim = dynamic_cast<bb::PlayerController*>(guest.manager->OurPlayer());
+      return victim && !victim->isDead && !victim->invulnerable();
+    }, 900));
+    const int view = guest.context->ViewIdOf(victim->gameObject());
+    victim->ApplyDamage(host.context->LocalActor(), 0, 100000);
+    ASSERT_TRUE(StepUntil([&] { return victim->isDead && on(host, view) && on(host, view)->isDead; }));
+    const engine::Vec3 at = victim->transform().position();
+    if (death == 2) {
+      ask(*victim);
+      ask(*victim);
+    }
+    ASSERT_TRUE(StepUntil([&] { return on(host, view) == nullptr && on(guest, view) == nullptr; }, 300));
+    StepFor(30);
+    for (Side* side : {&host, &guest}) {
+      EXPECT_EQ(drops(*side), death) << side->name;
+      const auto pickups = PickupsOf<shooter::PowerUpPickup>(*side);
+      EXPECT_TRUE(std::any_of(pickups.begin(), pickups.end(),
+                              [&](auto* p) { return std::abs(p->transform().position().x - at.x) < 0.5f; }))
+          << side->name << ": a drop where the character died";
+    }
   }
 }
 

@@ -21,7 +21,10 @@ float HitPointTarget::HpFraction() const {
 
 void HitPointTarget::Start() {
   match_.Reset(ArenaMatch::For(gameObject()));
-  if (!started_) hp_ = maxHp;
+  // Hits that landed before this first frame (a late joiner replays them as the copy is made) come off
+  // the full bar, unless the driver's own count arrived meanwhile and already holds them.
+  if (!started_ && !hpKnown_) hp_ = std::max(0, maxHp - earlyDamage_);
+  hpKnown_ = true;
   started_ = true;
   Refresh();
 }
@@ -36,7 +39,10 @@ void HitPointTarget::Hurt(int value, int powerUps) {
   ArenaMatch* match = Match();
   if (match && match->IsGameOver()) return;
   const int damage = PowerUpDamage(value, powerUps);
-  if (damage > 0) hp_ = std::max(0, hp_ - damage);
+  if (damage > 0) {
+    if (hpKnown_) hp_ = std::max(0, hp_ - damage);
+    else earlyDamage_ += damage;
+  }
   if (!match || match->DamagePopups()) {
     if (shooter::EffectPool* effects = match ? match->Effects() : nullptr) {
       engine::Vec3 at = hpText ? hpText->transform().position() : transform().position();
@@ -47,7 +53,9 @@ void HitPointTarget::Hurt(int value, int powerUps) {
 }
 
 void HitPointTarget::UpdateOthers(int hp, const net::CallInfo& info) {
-  if (SentByMaster(gameObject(), info)) hp_ = hp;
+  if (!SentByMaster(gameObject(), info)) return;
+  hp_ = hp;
+  hpKnown_ = true;
 }
 
 void HitPointTarget::Update() {
@@ -80,7 +88,9 @@ void HitPointTarget::OnStreamWrite(net::StreamWriter& stream) { stream.Send(hp_)
 
 void HitPointTarget::OnStreamRead(net::StreamReader& stream) {
   const int hp = stream.Receive<int>(hp_);
-  if (!stream.failed()) hp_ = hp;
+  if (stream.failed()) return;
+  hp_ = hp;
+  hpKnown_ = true;
 }
 
 void HitPointTarget::Refresh() {

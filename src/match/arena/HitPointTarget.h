@@ -74,6 +74,10 @@ class HitPointTarget : public engine::Component, public net::NetworkStreamHook {
   ArenaMatchLink match_;
 
   int hp_ = 0;
+  // Until the first frame the bar is not filled yet: hits add up here and come off it then, unless the
+  // driver's hit points (stream or final call) arrive first and are taken as they are.
+  bool hpKnown_ = false;
+  int earlyDamage_ = 0;
   bool isDead_ = false;
   bool removed_ = false;  // the break is finished here: the final call sent, the removal asked for
   bool started_ = false;

@@ -53,38 +53,52 @@ float Distance(engine::Vec3 a, engine::Vec3 b) {
 
 }  // namespace
 
-std::optional<engine::Vec3> ChooseAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
-                                                const std::vector<engine::Vec3>& crates,
-                                                const std::vector<engine::Vec3>& dummies,
-                                                const AutoAimChoice& choice) {
-  std::optional<engine::Vec3> target;
+std::optional<AutoAimPick> PickAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
+                                             const std::vector<engine::Vec3>& crates,
+                                             const std::vector<engine::Vec3>& dummies, const AutoAimChoice& choice) {
+  using Kind = AutoAimPick::Kind;
+  std::optional<AutoAimPick> target;
   float best = std::numeric_limits<float>::max();
-  for (const engine::Vec3& p : players) {
-    const float d = Distance(from, p);
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const float d = Distance(from, players[i]);
     if (d <= choice.range && d < best) {
       best = d;
-      target = p;
+      target = AutoAimPick{Kind::Player, i};
     }
   }
   if (!target || best > choice.preferPlayerRange) {
     const bool farPlayer = target.has_value();
     float bestCrate = std::numeric_limits<float>::max();
-    for (const engine::Vec3& c : crates) {
-      const float d = Distance(from, c);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+      const float d = Distance(from, crates[i]);
       if (d > choice.range || d >= bestCrate) continue;
       if (farPlayer && d > choice.crateThreshold) continue;
       bestCrate = d;
-      target = c;
+      target = AutoAimPick{Kind::Crate, i};
     }
     float bestDummy = bestCrate;
-    for (const engine::Vec3& t : dummies) {
-      const float d = Distance(from, t);
+    for (std::size_t i = 0; i < dummies.size(); ++i) {
+      const float d = Distance(from, dummies[i]);
       if (d > choice.range || d >= bestDummy) continue;
       bestDummy = d;
-      target = t;
+      target = AutoAimPick{Kind::Dummy, i};
     }
   }
   return target;
+}
+
+std::optional<engine::Vec3> ChooseAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
+                                                const std::vector<engine::Vec3>& crates,
+                                                const std::vector<engine::Vec3>& dummies,
+                                                const AutoAimChoice& choice) {
+  const std::optional<AutoAimPick> pick = PickAutoAimTarget(from, players, crates, dummies, choice);
+  if (!pick) return std::nullopt;
+  switch (pick->kind) {
+    case AutoAimPick::Kind::Player: return players[pick->index];
+    case AutoAimPick::Kind::Crate: return crates[pick->index];
+    case AutoAimPick::Kind::Dummy: return dummies[pick->index];
+  }
+  return std::nullopt;
 }
 
 engine::Vec2 Rotated(engine::Vec2 v, float degrees) {

@@ -33,6 +33,24 @@
 namespace bb {
 namespace {
 
+// Where auto-aim sends a shot at `target`: the centre of its solid collider (of any collider when it has
+// no solid one), or its position without one. A dummy stands on its position with its body above it, so
+// aiming at the position from higher ground puts the shot into the soil in front of it.
+engine::Vec3 BodyCentre(const engine::GameObject& target) {
+  const engine::Vec3 position = target.transform().position();
+  const engine::Collider2D* body = nullptr;
+  for (const engine::Collider2D* collider : target.GetComponents<engine::Collider2D>()) {
+    if (!collider->isTrigger) {
+      body = collider;
+      break;
+    }
+    if (!body) body = collider;
+  }
+  if (!body) return position;
+  const engine::Vec2 centre = target.transform().TransformPoint(body->offset);
+  return {centre.x, centre.y, position.z};
+}
+
 constexpr float Degrees = 180.0f / std::numbers::pi_v<float>;
 // How long the look flashes after a hit.
 constexpr float FlashSeconds = 0.12f;
@@ -508,7 +526,7 @@ void PlayerController::Tick(float dt) {
   if (destroyIn_ >= 0) {
     destroyIn_ -= dt;
     if (destroyIn_ < 0) {
-      if (match) match->SpawnPowerUp(transform().position());
+      LeaveDrop();
       MatchContext* context = match ? match->context() : nullptr;
       if (!(context && context->Destroy(gameObject()))) engine::GameObject::Destroy(gameObject());
     }
@@ -729,13 +747,24 @@ void PlayerController::AutoAim() {
   choice.range = w ? w->settings.maxAutoAimRange : 10.0f;
   choice.preferPlayerRange = autoAimPreferPlayerRange;
   choice.crateThreshold = autoAimCrateAimTreshold;
+  // The choice goes by the targets' positions; the shot goes at the winner's body.
   std::vector<engine::Vec3> players, crates, dummies;
+  std::vector<const engine::GameObject*> playerObjects;
   for (PlayerController* other : match->Characters())
-    if (other != this && !(isPlayerOurs_ && other->isPlayerOurs())) players.push_back(other->transform().position());
-  for (engine::GameObject* crate : match->Crates()) crates.push_back(crate->transform().position());
-  for (engine::GameObject* dummy : match->TutorialDummies()) dummies.push_back(dummy->transform().position());
-  std::optional<engine::Vec3> target = ChooseAutoAimTarget(transform().position(), players, crates, dummies, choice);
-  if (!target) return;
+    if (other != this && !(isPlayerOurs_ && other->isPlayerOurs())) {
+      players.push_back(other->transform().position());
+      playerObjects.push_back(&other->gameObject());
+    }
+  const std::vector<engine::GameObject*> crateObjects = match->Crates();
+  const std::vector<engine::GameObject*> dummyObjects = match->TutorialDummies();
+  for (engine::GameObject* crate : crateObjects) crates.push_back(crate->transform().position());
+  for (engine::GameObject* dummy : dummyObjects) dummies.push_back(dummy->transform().position());
+  const std::optional<AutoAimPick> pick = PickAutoAimTarget(transform().position(), players, crates, dummies, choice);
+  if (!pick) return;
+  const engine::GameObject* picked = pick->kind == AutoAimPick::Kind::Player  ? playerObjects[pick->index]
+                                     : pick->kind == AutoAimPick::Kind::Crate ? crateObjects[pick->index]
+                                                                              : dummyObjects[pick->index];
+  std::optional<engine::Vec3> target = BodyCentre(*picked);
   if (w && w->FireState().Bursting()) target = autoAimTarget;
   else autoAimTarget = *target;
   const engine::Vec3 from = weaponHandler ? weaponHandler->transform().position() : transform().position();
@@ -892,6 +921,31 @@ void PlayerController::ThrowGrenade() {
   const engine::Vec2 velocity{grenadeThrowForce * static_cast<float>(facing()), grenadeThrowForce};
   // Only the master's request makes the grenade; elsewhere it is quietly refused.
   context->InstantiateRoomObject(grenadePrefab, at, 0, {velocity, playerId_, powerUpsPickedUp()});
+}
+
+void PlayerController::LeaveDrop() {
+  if (dropLeft_ || !match) return;
+  dropLeft_ = true;
+  const engine::Vec3 at = transform().position();
+  MatchContext* context = match->context();
+  if (context && context->InRoom() && !context->DrivesRoomObjects() &&
+      Send(CharacterCalls::DropPowerUp, net::CallTarget::All, {at}))
+    return;
+  match->SpawnPowerUp(at);
+}
+
+void PlayerController::DropPowerUp(engine::Vec3 position, const net::CallInfo& info) {
+  MatchContext* context = match ? match->context() : nullptr;
+  if (!context || !context->DrivesRoomObjects()) return;  // the request is for the master alone
+  // A human's character is owned by the player of its id; a bot's by the room, which the master drives.
+  const int owner = isBot_ ? context->room()->MasterActor() : playerId_;
+  if (info.sender != owner || !(isDead || hp() < 1) || dropLeft_) {
+    engine::Log::Warning("Character", "player {} may not ask for the drop of character {} now; call dropped", info.sender,
+                         playerId_);
+    return;
+  }
+  dropLeft_ = true;
+  match->SpawnPowerUp(position);
 }
 
 void PlayerController::Hurt(int attacker, int powerUps, int value) {

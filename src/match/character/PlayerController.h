@@ -63,6 +63,7 @@ inline constexpr const char* TriggerDeadZone = "TriggerDeadZone";
 inline constexpr const char* ReceivePowerUp = "ReceivePowerUp";
 inline constexpr const char* GrabWeapon = "GrabWeapon";
 inline constexpr const char* Emote = "Emote";
+inline constexpr const char* DropPowerUp = "DropPowerUp";
 }  // namespace CharacterCalls
 
 class PlayerController : public MatchCharacter, public CombatHooks, public Teleportable {
@@ -243,6 +244,10 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
   void ReceivePowerUp(int id, int getFromSpawnPoint);
   void GrabWeapon(int id, int getFromSpawnPoint);
   void Emote(int emote);
+  // The dead character's owner asks for the power-up it leaves at `position` (to all; only the room
+  // objects' driver makes it). Taken once, only from the owner (the master for a room-owned bot), and
+  // only for a character that is dead on the master's copy too.
+  void DropPowerUp(engine::Vec3 position, const net::CallInfo& info);
 
   // CombatHooks: the shots of this character's weapon and melee go out through here.
   void CutTerrain(engine::Vec2 center, engine::Vec2 size, CutShape shape) override;
@@ -261,6 +266,9 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
 
  private:
   void FindParts();
+  // At the owner's network destroy: the power-up pickup where the character died. Only the master makes
+  // room objects, so another owner asks it with DropPowerUp.
+  void LeaveDrop();
   void OnOwnershipChanged();
   void WireSenses();
   void UpdateSenses();
@@ -309,6 +317,7 @@ class PlayerController : public MatchCharacter, public CombatHooks, public Telep
   engine::Vec2 lockedAim_;
   bool autoAiming_ = false;
   float destroyIn_ = -1;
+  bool dropLeft_ = false;  // the power-up of this character's death is made (or was asked for once)
   float footstepTimer_ = 0;
   int footstep_ = 0;
   float flashLeft_ = 0;

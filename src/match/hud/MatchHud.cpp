@@ -115,12 +115,16 @@ void MatchHud::Apply(const MatchHudFrame& frame) {
         SetHint(InitialBattleRoyaleHint);
         SetHintVisible(true);
       }
-      if (engine::Text* remaining = playerRemainingText.get())
-        remaining->text = PlayersRemainingText(frame.livingCharacters);
-      if (playerRemaining) playerRemaining->SetActive(true);
-    } else if (playerRemaining) {
-      playerRemaining->SetActive(false);
     }
+  }
+  // The counter belongs to the battle royale and counts from the moment the fight panel shows: the
+  // "FIGHT!" frame comes before the match clock's start arrives. Timed and tutorial maps never show it.
+  if (frame.mapType == GameMapType::BattleRoyale) {
+    if (engine::Text* remaining = playerRemainingText.get())
+      remaining->text = PlayersRemainingText(frame.livingCharacters);
+    if (playerRemaining) playerRemaining->SetActive(true);
+  } else if (playerRemaining) {
+    playerRemaining->SetActive(false);
   }
 
   if (frame.localMultikill >= 0 && frame.localMultikill != lastMultikillValue) {

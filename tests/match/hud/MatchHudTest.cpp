@@ -61,10 +61,10 @@ class MatchHudTest : public HudTest {
       frame.mapType = map;
       frame.countdownStarted = clock_ >= 1;
       frame.countdown = static_cast<float>(4 - clock_);
-      frame.gameStarted = clock_ >= 4;
-      frame.hasStartTime = clock_ >= 4;
+      frame.gameStarted = clock_ >= startedAt_;
+      frame.hasStartTime = clock_ >= startedAt_;
       frame.gameLength = 60;
-      frame.elapsedTime = frame.gameStarted ? clock_ - 4 : 0;
+      frame.elapsedTime = frame.gameStarted ? clock_ - startedAt_ : 0;
       frame.remainingGameTime = static_cast<int>(60 - frame.elapsedTime);
       frame.livingCharacters = living_;
       frame.lineup = lineup_;
@@ -87,6 +87,7 @@ class MatchHudTest : public HudTest {
   std::vector<HudSound> sounds_;
   std::vector<LineupEntry> lineup_;
   double clock_ = 0;
+  double startedAt_ = 4;  // when the match clock's start arrives (the fight text shows at 4 s)
   int living_ = 5;
   int multikill_ = 0;
   bool over_ = false;
@@ -138,6 +139,30 @@ TEST_F(MatchHudTest, TutorialSkipsTheLineupAndHidesTheCounter) {
   EXPECT_FALSE(hud_->coreStartView->gameObject().activeSelf());
   EXPECT_TRUE(Shown(hud_->mainPanel));
   EXPECT_FALSE(Shown(hud_->playerRemaining));
+}
+
+// The fight panel shows at "FIGHT!", a moment before the match clock's start arrives: the counter is
+// right from then on a battle royale, and never shows on the other maps.
+TEST_F(MatchHudTest, TheCounterShowsTheLivingFromTheFightTextOnBattleRoyaleMapsOnly) {
+  struct Case {
+    GameMapType map;
+    bool shown;
+  };
+  const Case cases[] = {{GameMapType::BattleRoyale, true}, {GameMapType::Default, false}, {GameMapType::Tutorial, false}};
+  startedAt_ = 4.5;
+  for (const Case& c : cases) {
+    const int map = static_cast<int>(c.map);
+    hud_ = &MatchHud::Build(Canvas());
+    clock_ = 0;
+    Run(4.1f, c.map);
+    ASSERT_TRUE(Shown(hud_->mainPanel)) << "map " << map;
+    EXPECT_EQ(Shown(hud_->playerRemaining), c.shown) << "map " << map << ", before the start";
+    if (c.shown) {
+      EXPECT_EQ(hud_->playerRemainingText->text, "Players Remaining: 5");
+    }
+    Run(1.0f, c.map);
+    EXPECT_EQ(Shown(hud_->playerRemaining), c.shown) << "map " << map << ", running";
+  }
 }
 
 TEST_F(MatchHudTest, CountdownBeepsFollowTheMatchsLengthAndALateClientBeepsOnce) {
