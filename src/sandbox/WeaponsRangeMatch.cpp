@@ -23,6 +23,9 @@ constexpr const char* kLog = "WeaponsRange";
 constexpr int HeroCount = 3;
 // A broken crate leaves this kind of pickup (one that does not change the damage the range measures).
 constexpr const char* CrateDrop = "Health";
+// Where auto-aim points at a dummy: its chest, this far over its feet.
+constexpr const char* DummyAimPoint = "AimPoint";
+constexpr float DummyAimHeight = 1.0f;
 // A crate's position is its centre; its pickup lies on the ground under it.
 constexpr float CrateHalfHeight = 0.65f;
 
@@ -151,13 +154,27 @@ void WeaponsRangeMatch::PlaceTarget(RangeTarget& target) {
   }
   if (auto* hp = object->GetComponent<bb::HitPointTarget>())
     hp->maxHp = target.kind == RangeTargetKind::Dummy ? dummyHp : crateHp;
+  if (target.kind == RangeTargetKind::Dummy) {
+    // A dummy's position is its feet: auto-aim at it from higher ground would put the shot into the soil
+    // in front of it.
+    engine::GameObject& chest = engine::GameObject::Create(DummyAimPoint);
+    chest.transform().SetParent(&object->transform(), false);
+    chest.transform().localPosition = {0, DummyAimHeight, 0};
+  }
   target.object = object;
   target.respawnIn = -1;
 }
 
 std::vector<engine::GameObject*> WeaponsRangeMatch::Crates() const { return StandingObjects(arena_.crates); }
 
-std::vector<engine::GameObject*> WeaponsRangeMatch::TutorialDummies() const { return StandingObjects(arena_.dummies); }
+std::vector<engine::GameObject*> WeaponsRangeMatch::TutorialDummies() const {
+  std::vector<engine::GameObject*> points;
+  for (engine::GameObject* dummy : StandingObjects(arena_.dummies)) {
+    engine::Transform* chest = dummy->transform().Find(DummyAimPoint);
+    points.push_back(chest ? &chest->gameObject() : dummy);
+  }
+  return points;
+}
 
 void WeaponsRangeMatch::DamageCrate(engine::GameObject& crate, int damage, int powerUps) {
   HitTarget(crate, damage, powerUps);

@@ -53,52 +53,38 @@ float Distance(engine::Vec3 a, engine::Vec3 b) {
 
 }  // namespace
 
-std::optional<AutoAimPick> PickAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
-                                             const std::vector<engine::Vec3>& crates,
-                                             const std::vector<engine::Vec3>& dummies, const AutoAimChoice& choice) {
-  using Kind = AutoAimPick::Kind;
-  std::optional<AutoAimPick> target;
+std::optional<engine::Vec3> ChooseAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
+                                                const std::vector<engine::Vec3>& crates,
+                                                const std::vector<engine::Vec3>& dummies,
+                                                const AutoAimChoice& choice) {
+  std::optional<engine::Vec3> target;
   float best = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    const float d = Distance(from, players[i]);
+  for (const engine::Vec3& p : players) {
+    const float d = Distance(from, p);
     if (d <= choice.range && d < best) {
       best = d;
-      target = AutoAimPick{Kind::Player, i};
+      target = p;
     }
   }
   if (!target || best > choice.preferPlayerRange) {
     const bool farPlayer = target.has_value();
     float bestCrate = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < crates.size(); ++i) {
-      const float d = Distance(from, crates[i]);
+    for (const engine::Vec3& c : crates) {
+      const float d = Distance(from, c);
       if (d > choice.range || d >= bestCrate) continue;
       if (farPlayer && d > choice.crateThreshold) continue;
       bestCrate = d;
-      target = AutoAimPick{Kind::Crate, i};
+      target = c;
     }
     float bestDummy = bestCrate;
-    for (std::size_t i = 0; i < dummies.size(); ++i) {
-      const float d = Distance(from, dummies[i]);
+    for (const engine::Vec3& t : dummies) {
+      const float d = Distance(from, t);
       if (d > choice.range || d >= bestDummy) continue;
       bestDummy = d;
-      target = AutoAimPick{Kind::Dummy, i};
+      target = t;
     }
   }
   return target;
-}
-
-std::optional<engine::Vec3> ChooseAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
-                                                const std::vector<engine::Vec3>& crates,
-                                                const std::vector<engine::Vec3>& dummies,
-                                                const AutoAimChoice& choice) {
-  const std::optional<AutoAimPick> pick = PickAutoAimTarget(from, players, crates, dummies, choice);
-  if (!pick) return std::nullopt;
-  switch (pick->kind) {
-    case AutoAimPick::Kind::Player: return players[pick->index];
-    case AutoAimPick::Kind::Crate: return crates[pick->index];
-    case AutoAimPick::Kind::Dummy: return dummies[pick->index];
-  }
-  return std::nullopt;
 }
 
 engine::Vec2 Rotated(engine::Vec2 v, float degrees) {

@@ -51,16 +51,6 @@ struct AutoAimChoice {
   float preferPlayerRange = 5;
   float crateThreshold = 3;
 };
-// Which candidate won: its list and its place in it.
-struct AutoAimPick {
-  enum class Kind { Player, Crate, Dummy } kind = Kind::Player;
-  std::size_t index = 0;
-  bool operator==(const AutoAimPick&) const = default;
-};
-std::optional<AutoAimPick> PickAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
-                                             const std::vector<engine::Vec3>& crates,
-                                             const std::vector<engine::Vec3>& dummies, const AutoAimChoice& choice);
-// The winner's position (see PickAutoAimTarget).
 std::optional<engine::Vec3> ChooseAutoAimTarget(engine::Vec3 from, const std::vector<engine::Vec3>& players,
                                                 const std::vector<engine::Vec3>& crates,
                                                 const std::vector<engine::Vec3>& dummies,

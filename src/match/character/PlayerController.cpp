@@ -33,24 +33,6 @@
 namespace bb {
 namespace {
 
-// Where auto-aim sends a shot at `target`: the centre of its solid collider (of any collider when it has
-// no solid one), or its position without one. A dummy stands on its position with its body above it, so
-// aiming at the position from higher ground puts the shot into the soil in front of it.
-engine::Vec3 BodyCentre(const engine::GameObject& target) {
-  const engine::Vec3 position = target.transform().position();
-  const engine::Collider2D* body = nullptr;
-  for (const engine::Collider2D* collider : target.GetComponents<engine::Collider2D>()) {
-    if (!collider->isTrigger) {
-      body = collider;
-      break;
-    }
-    if (!body) body = collider;
-  }
-  if (!body) return position;
-  const engine::Vec2 centre = target.transform().TransformPoint(body->offset);
-  return {centre.x, centre.y, position.z};
-}
-
 constexpr float Degrees = 180.0f / std::numbers::pi_v<float>;
 // How long the look flashes after a hit.
 constexpr float FlashSeconds = 0.12f;
@@ -747,24 +729,13 @@ void PlayerController::AutoAim() {
   choice.range = w ? w->settings.maxAutoAimRange : 10.0f;
   choice.preferPlayerRange = autoAimPreferPlayerRange;
   choice.crateThreshold = autoAimCrateAimTreshold;
-  // The choice goes by the targets' positions; the shot goes at the winner's body.
   std::vector<engine::Vec3> players, crates, dummies;
-  std::vector<const engine::GameObject*> playerObjects;
   for (PlayerController* other : match->Characters())
-    if (other != this && !(isPlayerOurs_ && other->isPlayerOurs())) {
-      players.push_back(other->transform().position());
-      playerObjects.push_back(&other->gameObject());
-    }
-  const std::vector<engine::GameObject*> crateObjects = match->Crates();
-  const std::vector<engine::GameObject*> dummyObjects = match->TutorialDummies();
-  for (engine::GameObject* crate : crateObjects) crates.push_back(crate->transform().position());
-  for (engine::GameObject* dummy : dummyObjects) dummies.push_back(dummy->transform().position());
-  const std::optional<AutoAimPick> pick = PickAutoAimTarget(transform().position(), players, crates, dummies, choice);
-  if (!pick) return;
-  const engine::GameObject* picked = pick->kind == AutoAimPick::Kind::Player  ? playerObjects[pick->index]
-                                     : pick->kind == AutoAimPick::Kind::Crate ? crateObjects[pick->index]
-                                                                              : dummyObjects[pick->index];
-  std::optional<engine::Vec3> target = BodyCentre(*picked);
+    if (other != this && !(isPlayerOurs_ && other->isPlayerOurs())) players.push_back(other->transform().position());
+  for (engine::GameObject* crate : match->Crates()) crates.push_back(crate->transform().position());
+  for (engine::GameObject* dummy : match->TutorialDummies()) dummies.push_back(dummy->transform().position());
+  std::optional<engine::Vec3> target = ChooseAutoAimTarget(transform().position(), players, crates, dummies, choice);
+  if (!target) return;
   if (w && w->FireState().Bursting()) target = autoAimTarget;
   else autoAimTarget = *target;
   const engine::Vec3 from = weaponHandler ? weaponHandler->transform().position() : transform().position();
