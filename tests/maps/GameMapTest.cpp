@@ -99,6 +99,22 @@ TEST_F(GameMapTest, TheTutorialsBedrockHoldsUnderEverySpawnPointWhereverTheMatch
   }
 }
 
+// The lessons are fought against dummies: the seated bot starts in a pocket at the far end, closed from the
+// new player by rock that no shot or blast cuts, from the ground to the top of the map.
+TEST_F(GameMapTest, TheTutorialsBotStartsBehindRockThatReachesTheTopOfTheMap) {
+  bb::GameMap& map = bb::GameMap::Create(bb::GameMapLoader::Load("maps/Tutorial.tmj"));
+  app->Step();
+  ASSERT_EQ(map.bedrock.size(), 1u);
+  ASSERT_GE(map.playerSpawnPoints.size(), 2u);
+  const engine::Vec2 human = map.playerSpawnPoints[0].xy(), bot = map.playerSpawnPoints[1].xy();
+  const float top = map.boundOffset.y + map.bounds.y;
+  for (float y = bot.y; y < top - 0.25f; y += 0.5f) {
+    auto hit = Physics2D::Raycast({bot.x, y}, {-1, 0}, bot.x - human.x);
+    ASSERT_TRUE(hit.has_value()) << "an open way from the bot's pocket at height " << y;
+    EXPECT_EQ(engine::DestructibleTerrain::FromCollider(hit->collider), map.bedrock[0].get()) << y;
+  }
+}
+
 TEST_F(GameMapTest, PortalsAreTriggersInMapOrderHandedToWhoeverAttachesTheirViews) {
   bb::GameMapLayout layout = bb::GameMapLoader::Load("maps/Meadow.tmj");
   std::vector<std::pair<std::string, int>> handed;

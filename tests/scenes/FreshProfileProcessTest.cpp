@@ -68,7 +68,7 @@ std::string Read(const std::filesystem::path& file) {
 }
 
 // On this seed the pilot ends the tutorial within about a minute of game time, the first match after it is
-// under way by frame 4000, and a milestone is claimable by frame 6000.
+// under way by frame 5000, and a milestone is claimed by frame 8000.
 constexpr const char* Session = "--fast --headless --autoplay --map QuickRoyale --seed 7";
 
 // Two first sessions on two empty data folders, stopped in the match that follows the tutorial, are the
@@ -76,7 +76,7 @@ constexpr const char* Session = "--fast --headless --autoplay --map QuickRoyale 
 // terrain and character positions at the last frame.
 TEST(FreshProfileProcess, TwoFirstSessionsWithTheSameSeedRepeatThroughTheTutorialIntoTheNextMatch) {
   testing_support::TempDir first("bb-fresh-a"), second("bb-fresh-b");
-  const std::string arguments = std::string(Session) + " --frames 4000 --digest";
+  const std::string arguments = std::string(Session) + " --frames 5000 --digest";
   const RunResult a = RunGame(arguments, first.Path());
   const RunResult b = RunGame(arguments, second.Path());
   ASSERT_EQ(a.exitCode, 0) << a.output;

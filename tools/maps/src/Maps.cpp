@@ -45,6 +45,8 @@ struct MapPlan {
   // Metres of rock at the bottom of the ground that shots and blasts never cut (a layer of its own, drawn
   // over the ground's lowest part), so no hole reaches out of the map there. None when 0.
   float bedrock = 0;
+  // More rock that is never cut, anywhere on the map (drawn in the bedrock layer); none when unset.
+  Shape rock;
 };
 
 class Builder {
@@ -53,7 +55,7 @@ class Builder {
     tmj_.ImageLayer("Background", "Background", plan.name + "_background.png");
     tmj_.ImageLayer("TerrainBack", "Decoration", plan.name + "_terrain_back.png");
     tmj_.ImageLayer("Terrain", "Terrain", plan.name + "_terrain.png");
-    if (plan.bedrock > 0)
+    if (plan.bedrock > 0 || plan.rock)
       tmj_.ImageLayer("Bedrock", "Terrain", plan.name + "_bedrock.png", {{"diggable", false}});
   }
   Tmj& tmj() { return tmj_; }
@@ -95,14 +97,17 @@ class Builder {
     Image terrain = PaintTerrain(mask, PixelsPerUnit, art_, look, plan_.seed);
     Image background = PaintBackground(mask, PixelsPerUnit, art_, plan_.horizon, plan_.seed + 100);
     SavePng(terrain, folder + "/" + plan_.name + "_terrain.png");
-    if (plan_.bedrock > 0) {
+    if (plan_.bedrock > 0 || plan_.rock) {
       const Shape& shape = plan_.shape;
+      const Shape& extra = plan_.rock;
       const float top = plan_.bedrock;
       TerrainLook rock;
       rock.fill = &art_.rock;
       rock.patch = &art_.rock;
       rock.grassOnTop = false;
-      const Mask bottom = MakeMask([&shape, top](float x, float y) { return y < top && shape(x, y); }, w, h, PixelsPerUnit);
+      const Mask bottom = MakeMask(
+          [&shape, &extra, top](float x, float y) { return (y < top && shape(x, y)) || (extra && extra(x, y)); }, w, h,
+          PixelsPerUnit);
       SavePng(PaintTerrain(bottom, PixelsPerUnit, art_, rock, plan_.seed + 200), folder + "/" + plan_.name + "_bedrock.png");
     }
     SavePng(background, folder + "/" + plan_.name + "_background.png");
@@ -257,9 +262,11 @@ void Tutorial(const std::string& folder, const MapArt& art) {
                  float u = (x - 68) / 4;
                  if (u > -1 && u < 1) surface += 5 * (1 - u * u);
                  return y < surface;
-               }, Ground::Earth, 5, 2.5f};
+               }, Ground::Earth, 5, 2.5f, [](float x, float) { return x > 76.5f && x < 78.5f; }};
   // The tutorial never ends by itself while its bot keeps digging: the bedrock keeps every hole a pit that
-  // a jump pack gets out of, never a way out of the map beneath a spawn point.
+  // a jump pack gets out of, never a way out of the map beneath a spawn point. The lessons are fought
+  // against dummies: a rock wall from the ground to the top of the map keeps the seated bot in its own
+  // pocket at the far end, where it can neither reach nor shoot the new player.
   Builder b(plan, art);
   Tmj& t = b.tmj();
   t.MapProperty("MapType", "Tutorial");
@@ -270,7 +277,7 @@ void Tutorial(const std::string& folder, const MapArt& art) {
   t.MapProperty("spawnableWeapons", "BurstRifle");
   t.MapProperty("spawnablePowerUps", "PowerUp,Health");
   t.ObjectLayer("Spawns");
-  // The human takes point 0 and the tutorial's bot point 1 (at the far end, out of the way).
+  // The human takes point 0 and the tutorial's bot point 1 (in the pocket behind the rock wall).
   b.PlayerSpawns({3, 84, 4, 5, 6, 7, 8, 9});
   t.ObjectLayer("Items");
   b.OnGround("PowerUpSpawn", "FirstPowerUp", 6, 0.6f);
