@@ -41,7 +41,9 @@ struct Options {
   std::string map = "QuickRoyale";
   std::string game = BB_GAME_PATH;
   std::string server = BB_ROOMSERVER_PATH;
-  bool fast = true;
+  // Games paced by the real clock, as players play: on the virtual clock a headless game runs many times
+  // faster than the server's real time, races through solo matches and is checked long after the fact.
+  bool fast = false;
   bool keep = false;
   double staggerSeconds = 3;            // between client starts, so the first has a room open when the next searches
   int matches = 0;                      // above 0: stop once this many matches held every client
@@ -71,7 +73,8 @@ const char* Usage() {
          "  --sample-seconds S memory sample period (default 30)\n"
          "  --warmup-minutes W memory growth is measured after this (default: a fifth of the run)\n"
          "  --map NAME         the map every match plays (default QuickRoyale)\n"
-         "  --real-time        games paced by the real clock instead of --fast\n"
+         "  --real-time        games paced by the real clock (the default)\n"
+         "  --fast             games on the virtual clock, as fast as they run (not a model of real play)\n"
          "  --game PATH        the game binary (default: this build's)\n"
          "  --server PATH      the room server binary (default: this build's)\n"
          "  --stagger-seconds S between the clients' starts (default 3), so later ones find a room open\n"
@@ -105,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.map = next();
     } else if (arg == "--real-time") {
       options.fast = false;
+    } else if (arg == "--fast") {
+      options.fast = true;
     } else if (arg == "--game") {
       options.game = next();
     } else if (arg == "--server") {
