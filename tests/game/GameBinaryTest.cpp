@@ -12,25 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 // `environment`: variable settings put before the command ("NAME='value'").
 RunResult RunGame(const std::string& arguments, const std::string& environment = "") {
   std::string command = environment + " " + std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunCommand(command);
 }
 
 // Width and height from a PNG's header, or {0, 0} when the file is not a PNG.

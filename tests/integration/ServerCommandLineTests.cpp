@@ -7,26 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
+
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 // Runs the server binary with `arguments`; one that wrongly starts is stopped after a few seconds (then the
 // exit code is not 2 and the output names the port it listened on).
 RunResult RunServer(const std::string& arguments) {
   const std::string command =
       "timeout -s TERM 5 " + std::string(BB_ROOMSERVER_PATH) + " --port 0 --host 127.0.0.1 " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunCommand(command);
 }
 
 TEST(ServerCommandLine, NonsensicalSettingsAreRefusedWithTheRangeAndNothingStarts) {

@@ -15,25 +15,16 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "meta/PlayerModel.h"
 #include "support/TempDir.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 // The game with the test's own data folder (inherited), its log included in the output.
 RunResult RunGame(const std::string& arguments) {
   const std::string command = std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunCommand(command);
 }
 
 // Stores a fresh profile past the tutorial for the game to find.

@@ -19,26 +19,17 @@
 
 #include "meta/PlayerModel.h"
 #include "support/TempDir.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 // The game on the data folder `data`; its log lines come with the output.
 RunResult RunGame(const std::string& arguments, const std::filesystem::path& data) {
   const std::string command =
       "BURROW_DATA_DIR='" + data.string() + "' " + std::string(BURROWBRAWL_BINARY) + " " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunCommand(command);
 }
 
 int Count(const std::string& text, const std::string& what) {

@@ -14,6 +14,14 @@
 
 namespace testing_support {
 
+// What a shell command printed on its standard output, and its exit code (-1 when it did not exit by itself
+// or could not be started). The command carries its own redirections ("2>&1" to keep the log).
+struct CommandResult {
+  int exitCode = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& command);
+
 class ChildProcess {
  public:
   // A match: the whole text matched, then each group.
